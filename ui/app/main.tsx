@@ -1,0 +1,3 @@
+import { render } from "preact";
+
+render(<div class="app">Quillora</div>, document.getElementById("root")!);
