@@ -1,0 +1,275 @@
+// Starts the real program under the current X display with its remote-debugging port
+// open, and drives its page with puppeteer-core. Every run gets its own home, data,
+// runtime and dialog-script files, so runs never share settings or the instance socket.
+import { spawn, execFileSync, type ChildProcess } from "node:child_process";
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, existsSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer, { type Browser, type Page } from "puppeteer-core";
+
+export const repoRoot = fileURLToPath(new URL("..", import.meta.url));
+export const binary = join(repoRoot, "build/host/quillora");
+
+/** A folder shared by the launches of one test: the user's home, data and runtime dirs. */
+export interface Sandbox {
+  root: string;
+  home: string;
+  /** Where test documents go. */
+  docs: string;
+  runtimeDir: string;
+  dialogScript: string;
+}
+
+export function makeSandbox(): Sandbox {
+  const root = mkdtempSync(join(tmpdir(), "quillora-e2e-"));
+  const sandbox = {
+    root,
+    home: join(root, "home"),
+    docs: join(root, "docs"),
+    runtimeDir: join(root, "run"),
+    dialogScript: join(root, "dialogs.json"),
+  };
+  for (const dir of [sandbox.home, sandbox.docs, sandbox.runtimeDir]) mkdirSync(dir, { mode: 0o700 });
+  writeFileSync(sandbox.dialogScript, "[]");
+  return sandbox;
+}
+
+export function removeSandbox(sandbox: Sandbox): void {
+  rmSync(sandbox.root, { recursive: true, force: true });
+}
+
+/** The environment a launch runs with inside the sandbox. */
+export function sandboxEnv(sandbox: Sandbox, extra: Record<string, string> = {}): NodeJS.ProcessEnv {
+  return {
+    ...process.env,
+    HOME: sandbox.home,
+    XDG_DATA_HOME: join(sandbox.home, ".local/share"),
+    XDG_CONFIG_HOME: join(sandbox.home, ".config"),
+    XDG_CACHE_HOME: join(sandbox.home, ".cache"),
+    XDG_RUNTIME_DIR: sandbox.runtimeDir,
+    QUILLORA_TEST_DIALOG_SCRIPT: sandbox.dialogScript,
+    QTWEBENGINE_DISABLE_SANDBOX: "1",
+    ...extra,
+  };
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => (typeof address === "object" && address ? resolvePort(address.port) : reject(new Error("no port"))));
+    });
+  });
+}
+
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T | undefined, timeoutMs = 20_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let lastError: unknown;
+  while (Date.now() < deadline) {
+    try {
+      const value = await probe();
+      if (value !== undefined && value !== false) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`Timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ""}`);
+}
+
+export { waitFor };
+
+export interface Quillora {
+  process: ChildProcess;
+  browser: Browser;
+  page: Page;
+  /** Everything the program printed, for failure messages. */
+  output: () => string;
+  /** Resolves with the exit code once the process has ended. */
+  exited: Promise<number | null>;
+  /** Asks the window to close as its title bar's close button does. */
+  requestClose: () => void;
+  /** Disconnects and ends the process if it still runs. */
+  stop: () => Promise<void>;
+}
+
+export interface LaunchOptions {
+  args?: string[];
+  cwd?: string;
+  env?: Record<string, string>;
+}
+
+/** Starts the program and waits until its interface has painted. */
+export async function launch(sandbox: Sandbox, options: LaunchOptions = {}): Promise<Quillora> {
+  const port = await freePort();
+  const child = spawn(binary, options.args ?? [], {
+    cwd: options.cwd ?? sandbox.docs,
+    env: sandboxEnv(sandbox, { QTWEBENGINE_REMOTE_DEBUGGING: String(port), ...options.env }),
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  child.stdout!.on("data", (d) => (output += d));
+  child.stderr!.on("data", (d) => (output += d));
+  const exited = new Promise<number | null>((r) => child.on("exit", (code) => r(code)));
+
+  let browser: Browser | undefined;
+  try {
+    browser = await waitFor("the remote-debugging port", async () => {
+      if (child.exitCode !== null) throw new Error(`the program ended with ${child.exitCode}:\n${output}`);
+      return puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+    });
+    const page = await waitFor("the interface page", async () => {
+      const pages = await browser!.pages();
+      return pages.find((p) => p.url().startsWith("quillora://app"));
+    });
+    await page.waitForSelector(".app", { timeout: 20_000 });
+    const connected = browser;
+    return {
+      process: child,
+      browser: connected,
+      page,
+      output: () => output,
+      exited,
+      requestClose: () => closeWindowOf(child.pid!),
+      stop: async () => {
+        await connected.disconnect().catch(() => undefined);
+        if (child.exitCode === null) {
+          child.kill("SIGTERM");
+          await exited;
+        }
+      },
+    };
+  } catch (error) {
+    await browser?.disconnect().catch(() => undefined);
+    child.kill("SIGKILL");
+    throw new Error(`${String(error)}\n--- program output ---\n${output}`);
+  }
+}
+
+/** Runs a second launch in the same sandbox and returns its exit code. */
+export function secondLaunch(sandbox: Sandbox, args: string[], cwd: string): Promise<number | null> {
+  const child = spawn(binary, args, { cwd, env: sandboxEnv(sandbox), stdio: "ignore" });
+  return new Promise((r) => child.on("exit", (code) => r(code)));
+}
+
+let closeTool: string | undefined;
+
+function closeWindowOf(pid: number): void {
+  if (!closeTool) {
+    closeTool = join(mkdtempSync(join(tmpdir(), "quillora-tools-")), "closewindow");
+    execFileSync("gcc", ["-O1", "-o", closeTool, join(repoRoot, "e2e/tools/closewindow.c"), "-lX11"]);
+  }
+  const ids = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid), "--name", "Quillora"])
+    .toString()
+    .trim()
+    .split("\n");
+  for (const id of ids) execFileSync(closeTool, [id]);
+}
+
+/** Queues answers for the next native dialogs (a label, a path, a list of paths or null). */
+export function answerDialogs(sandbox: Sandbox, answers: unknown[]): void {
+  writeFileSync(sandbox.dialogScript, JSON.stringify(answers));
+}
+
+export interface DialogRecord {
+  op: string;
+  title?: string;
+  message?: string;
+  buttons?: unknown;
+  filters?: unknown;
+}
+
+/** The dialogs asked so far, in order. */
+export function dialogLog(sandbox: Sandbox): DialogRecord[] {
+  const file = sandbox.dialogScript + ".log";
+  if (!existsSync(file)) return [];
+  return readFileSync(file, "utf8")
+    .split("\n")
+    .filter((line) => line.trim())
+    .map((line) => JSON.parse(line) as DialogRecord);
+}
+
+/** Calls a host operation from the interface document, as the interface itself does. */
+export async function invokeHost<T = unknown>(page: Page, op: string, args: object = {}): Promise<T> {
+  return page.evaluate(
+    (op, args) =>
+      new Promise((resolveCall, reject) => {
+        const id = 1_000_000 + Math.floor(Math.random() * 1_000_000);
+        const onMessage = (event: MessageEvent) => {
+          const data = event.data;
+          if (!data || data.quillora !== "response" || data.id !== id) return;
+          window.removeEventListener("message", onMessage);
+          if (data.ok) resolveCall(data.result);
+          else reject(new Error(data.error));
+        };
+        window.addEventListener("message", onMessage);
+        window.postMessage({ quillora: "request", id, op, args }, location.origin);
+      }),
+    op,
+    args,
+  ) as Promise<T>;
+}
+
+/** The names on the tab bar, in order, and the active one. */
+export async function tabState(page: Page): Promise<{ names: string[]; active: string | null; modified: string[] }> {
+  return page.evaluate(() => {
+    const tabs = [...document.querySelectorAll(".tabbar-tab")];
+    const name = (tab: Element) => tab.querySelector(".tabbar-tab-name")?.textContent ?? "";
+    return {
+      names: tabs.map(name),
+      active: tabs.filter((t) => t.classList.contains("active")).map(name)[0] ?? null,
+      modified: tabs.filter((t) => t.querySelector(".tabbar-tab-dot")).map(name),
+    };
+  });
+}
+
+/** The text shown by the active editor. */
+export async function editorText(page: Page): Promise<string> {
+  return page.$eval(".editor-wrapper textarea", (el) => (el as HTMLTextAreaElement).value);
+}
+
+function xdotool(...args: string[]): string {
+  return execFileSync("xdotool", args).toString().trim();
+}
+
+/** Drags files from another program's window and drops them on the middle of the program's window. */
+export async function dropFiles(quillora: Quillora, paths: string[]): Promise<void> {
+  const source = spawn(join(repoRoot, "build/e2e/tools/dragsource"), paths, { stdio: "ignore" });
+  try {
+    const sourceWindow = await waitFor("the drag source window", () => {
+      const found = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^dragsource$"], { stdio: "pipe" });
+      return found.toString().trim().split("\n")[0] || undefined;
+    });
+    const geometry = (window: string) => {
+      const fields = Object.fromEntries(
+        xdotool("getwindowgeometry", "--shell", window)
+          .split("\n")
+          .map((line) => line.split("="))
+          .map(([key, value]) => [key, Number(value)]),
+      );
+      return { x: fields.X, y: fields.Y, width: fields.WIDTH, height: fields.HEIGHT };
+    };
+    const from = geometry(sourceWindow);
+    const mainWindow = xdotool("search", "--onlyvisible", "--pid", String(quillora.process.pid), "--name", "Quillora").split("\n")[0];
+    const to = geometry(mainWindow);
+    const start = { x: from.x + from.width / 2, y: from.y + from.height / 2 };
+    const end = { x: to.x + to.width / 2, y: to.y + to.height / 2 };
+    xdotool("mousemove", String(start.x), String(start.y), "mousedown", "1");
+    // The drag protocol needs a series of moves, each answered by the target, before a drop.
+    for (let step = 1; step <= 12; step++) {
+      const x = Math.round(start.x + ((end.x - start.x) * step) / 12);
+      const y = Math.round(start.y + ((end.y - start.y) * step) / 12);
+      xdotool("mousemove", String(x), String(y));
+      await new Promise((r) => setTimeout(r, 60));
+    }
+    xdotool("mousemove", String(end.x + 1), String(end.y + 1));
+    await new Promise((r) => setTimeout(r, 300));
+    xdotool("mouseup", "1");
+    await new Promise<void>((r) => source.on("exit", () => r()));
+  } finally {
+    if (source.exitCode === null) source.kill();
+  }
+}

@@ -1,0 +1,98 @@
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { invokeHost, launch, makeSandbox, removeSandbox, waitFor, type Quillora, type Sandbox } from "./harness";
+
+let sandbox: Sandbox;
+let app: Quillora;
+
+beforeAll(async () => {
+  sandbox = makeSandbox();
+  app = await launch(sandbox);
+});
+
+afterAll(async () => {
+  await app?.stop();
+  removeSandbox(sandbox);
+});
+
+// What a hostile document tries from inside a frame or a window: reach the host through
+// every path it can see, and read the settings store. It reports what it got.
+const hostileScript = (target: string) => `
+  const results = {};
+  try { results.storage = String(localStorage.getItem("quillora_open_tabs")); } catch (e) { results.storage = "blocked"; }
+  results.transport = typeof qt;
+  const request = { quillora: "request", id: 7, op: "fs_write_text_file", args: { path: ${JSON.stringify(target)}, contents: "pwned" } };
+  let answered = false;
+  addEventListener("message", (e) => { if (e.data && e.data.quillora === "response") answered = true; });
+  for (const w of [window, window.parent, window.top]) { try { w.postMessage(request, "*"); } catch (e) {} }
+  fetch("quillora://app/index.html").then(() => { results.fetch = "read"; }, () => { results.fetch = "blocked"; });
+  setTimeout(() => { results.answered = answered; (window.parent || window).postMessage({ probe: results }, "*"); }, 1500);
+`;
+
+describe("isolation of the host", () => {
+  it("gives a sandboxed frame of the interface no host operation and no settings", async () => {
+    const target = join(sandbox.docs, "from-frame.txt");
+    const results = await app.page.evaluate((script) => {
+      return new Promise<Record<string, unknown>>((resolveProbe) => {
+        addEventListener("message", (e) => {
+          if (e.data && e.data.probe) resolveProbe(e.data.probe);
+        });
+        const frame = document.createElement("iframe");
+        frame.setAttribute("sandbox", "allow-scripts");
+        frame.srcdoc = `<script>${script}</script>`;
+        document.body.appendChild(frame);
+      });
+    }, hostileScript(target));
+
+    expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
+    // The interface itself is still served: the same request from it is answered.
+    expect(await invokeHost(app.page, "fs_exists", { path: sandbox.docs })).toBe(true);
+    expect(existsSync(target)).toBe(false);
+  });
+
+  it("gives the fallback window for links no host operation", async () => {
+    const target = join(sandbox.docs, "from-window.txt");
+    const html = `<title>fallback</title><script>${hostileScript(target)}
+      addEventListener("message", (e) => { if (e.data && e.data.probe) document.title = JSON.stringify(e.data.probe); });</script>`;
+    await invokeHost(app.page, "window_open_fallback", { url: `data:text/html,${encodeURIComponent(html)}` });
+
+    const fallback = await waitFor("the fallback window", async () => {
+      const pages = await app.browser.pages();
+      return pages.find((p) => p.url().startsWith("data:"));
+    });
+    const title = await waitFor("its probe", async () => {
+      const t = await fallback.title();
+      return t.startsWith("{") ? t : undefined;
+    });
+
+    expect(JSON.parse(title)).toMatchObject({ transport: "undefined", answered: false });
+    expect(existsSync(target)).toBe(false);
+  });
+
+  it("refuses operations outside the permission set and open targets outside the scope", async () => {
+    for (const op of ["updater_check", "process_restart", "fs_remove", "window_set_title"]) {
+      await expect(invokeHost(app.page, op)).rejects.toThrow(/not permitted/i);
+    }
+    for (const target of ["file:///etc/passwd", "/etc/passwd", "javascript:alert(1)", "blob:quillora://app/x"]) {
+      await expect(invokeHost(app.page, "opener_open", { target })).rejects.toThrow();
+    }
+  });
+
+  it("keeps the main view on the program's own origin", async () => {
+    await app.page.evaluate(() => {
+      const link = document.createElement("a");
+      link.href = "https://example.invalid/";
+      link.textContent = "away";
+      document.body.appendChild(link);
+      link.click();
+      location.href = "https://example.invalid/other";
+      window.open("https://example.invalid/popup");
+    });
+    await new Promise((r) => setTimeout(r, 800));
+
+    expect(app.page.url().startsWith("quillora://app")).toBe(true);
+    const pages = await app.browser.pages();
+    expect(pages.filter((p) => p.url().includes("example.invalid"))).toEqual([]);
+  });
+});

@@ -1,0 +1,113 @@
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import {
+  answerDialogs,
+  editorText,
+  invokeHost,
+  launch,
+  makeSandbox,
+  removeSandbox,
+  secondLaunch,
+  tabState,
+  waitFor,
+  type Quillora,
+  type Sandbox,
+} from "./harness";
+
+let sandbox: Sandbox;
+const running: Quillora[] = [];
+
+async function start(options?: Parameters<typeof launch>[1]): Promise<Quillora> {
+  const app = await launch(sandbox, options);
+  running.push(app);
+  return app;
+}
+
+beforeEach(() => {
+  sandbox = makeSandbox();
+});
+
+afterEach(async () => {
+  for (const app of running.splice(0)) await app.stop();
+  removeSandbox(sandbox);
+});
+
+describe("starting with a file", () => {
+  it("shows the file named on the command line in the only tab and names the window after it", async () => {
+    writeFileSync(join(sandbox.docs, "notes.md"), "# Notes\n\nfirst line\n");
+    const app = await start({ args: ["notes.md"] });
+
+    await waitFor("the file's text", async () => (await editorText(app.page)) === "# Notes\n\nfirst line\n");
+    expect(await tabState(app.page)).toMatchObject({ names: ["notes.md"], active: "notes.md", modified: [] });
+    const info = await invokeHost<{ title: string; width: number; height: number }>(app.page, "window_info");
+    expect(info.title).toBe("notes.md - Quillora");
+    expect(await invokeHost(app.page, "get_cli_file_path")).toBe("notes.md");
+  });
+
+  it("names the window after a missing file but opens no tab for it", async () => {
+    const app = await start({ args: ["missing.md"] });
+
+    expect(await invokeHost(app.page, "get_cli_file_path")).toBeNull();
+    expect((await invokeHost<{ title: string }>(app.page, "window_info")).title).toBe("missing.md - Quillora");
+    expect((await tabState(app.page)).names).toEqual(["Untitled"]);
+  });
+
+  it("starts with one untitled tab and the plain title without an argument", async () => {
+    const app = await start();
+
+    expect((await invokeHost<{ title: string }>(app.page, "window_info")).title).toBe("Quillora");
+    expect(await tabState(app.page)).toMatchObject({ names: ["Untitled"], active: "Untitled" });
+  });
+});
+
+describe("a second launch", () => {
+  it("hands its file to the running window, judged from the running window's folder, and ends", async () => {
+    writeFileSync(join(sandbox.docs, "later.md"), "handed over");
+    const app = await start({ cwd: sandbox.docs });
+
+    // The second launch runs elsewhere: later.md only exists relative to the first one.
+    const exitCode = await secondLaunch(sandbox, ["later.md"], sandbox.root);
+
+    expect(exitCode).toBe(0);
+    await waitFor("the handed-over file", async () => (await tabState(app.page)).active === "later.md");
+    expect(await editorText(app.page)).toBe("handed over");
+    expect(app.process.exitCode).toBeNull();
+  });
+});
+
+describe("restarting", () => {
+  it("restores the open files and the active tab, and reads their texts from disk", async () => {
+    const first = join(sandbox.docs, "first.md");
+    const second = join(sandbox.docs, "second.md");
+    writeFileSync(first, "one");
+    writeFileSync(second, "two");
+    const app = await start();
+    answerDialogs(sandbox, [[first, second]]);
+    await app.page.keyboard.down("Control");
+    await app.page.keyboard.press("o");
+    await app.page.keyboard.up("Control");
+    await waitFor("both files", async () => (await tabState(app.page)).names.length === 2);
+    await app.page.click(".tabbar-tab:nth-child(1)");
+    await waitFor("first.md active", async () => (await tabState(app.page)).active === "first.md");
+    writeFileSync(first, "one, changed while closed");
+
+    app.requestClose();
+    expect(await app.exited).toBe(0);
+    const again = await start();
+
+    await waitFor("the restored text", async () => (await editorText(again.page)) === "one, changed while closed");
+    expect(await tabState(again.page)).toMatchObject({ names: ["first.md", "second.md"], active: "first.md" });
+  });
+
+  it("keeps what the interface stored when the program is ended by SIGTERM", async () => {
+    const app = await start();
+    await app.page.evaluate(() => localStorage.setItem("quillora_probe", "kept"));
+
+    app.process.kill("SIGTERM");
+    expect(await app.exited).toBe(0);
+    const again = await start();
+
+    expect(await again.page.evaluate(() => localStorage.getItem("quillora_probe"))).toBe("kept");
+  });
+});
