@@ -1,0 +1,244 @@
+// Files into tabs and tabs into files. Every operation looks tabs up at the moment it
+// acts and changes the list only through whole-list updates, because reads, writes and
+// dialogs interleave with typing and with one another.
+import type { HostClient } from "../app/host";
+import type { SettingsStore } from "../app/settings";
+import { readDocumentText } from "./decode";
+import { OPEN_FILTERS, SAVE_FILTERS } from "./filters";
+import { detectFileType, fileNameOf, toSlashes } from "./paths";
+import {
+  ENCODING_MESSAGE,
+  ENCODING_TITLE,
+  EXTERNAL_CHANGE_TITLE,
+  LARGE_FILE_LIMIT,
+  LARGE_FILE_TITLE,
+  externalChangeMessage,
+  largeFileMessage,
+} from "./questions";
+import { ACTIVE_TAB_KEY } from "./restore";
+import type { Store } from "./store";
+import {
+  activeTabOf,
+  findTabByPathKey,
+  markSaved,
+  placeCommandLineFile,
+  placeOpenedFile,
+  removeTab,
+  selectTab,
+  updateTab,
+} from "./tabList";
+import type { Tab, TabsState } from "./types";
+
+/** The host operations the documents need. */
+export type DocumentHost = Pick<
+  HostClient,
+  "readFile" | "stat" | "writeTextFile" | "ask" | "openDialog" | "saveDialog" | "getCliFilePath"
+>;
+
+/** What the file operations work with. */
+export interface DocumentContext {
+  host: DocumentHost;
+  store: Store<TabsState>;
+  newId: () => string;
+  /** The local clock in ms since 1970 UTC. */
+  now: () => number;
+}
+
+function tabById(ctx: DocumentContext, id: string): Tab | undefined {
+  return ctx.store.get().tabs.find((t) => t.id === id);
+}
+
+/**
+ * Opens the file at `path` as the active tab, asking first about a file above 5 MiB and
+ * about text that does not look like UTF-8. A tab of the same file is only activated.
+ * Resolves without opening when a question is declined; rejects when the file cannot be read.
+ */
+export async function loadFileFromPath(ctx: DocumentContext, path: string): Promise<void> {
+  const filePath = toSlashes(path);
+  const existing = findTabByPathKey(ctx.store.get().tabs, filePath);
+  if (existing) {
+    ctx.store.update((s) => selectTab(s, existing.id));
+    return;
+  }
+
+  let mtime: number | null = null;
+  let size: number | null = null;
+  try {
+    const stat = await ctx.host.stat(filePath);
+    mtime = stat.mtime;
+    size = stat.size;
+  } catch {
+    // Without metadata the file still opens, only without the size question and the time.
+  }
+  if (size !== null && size > LARGE_FILE_LIMIT) {
+    const open = await ctx.host.ask(largeFileMessage(size), { title: LARGE_FILE_TITLE, kind: "warning" });
+    if (!open) return;
+  }
+
+  const { text, encodingWarning } = await readDocumentText(ctx.host, filePath);
+  if (encodingWarning) {
+    const open = await ctx.host.ask(ENCODING_MESSAGE, { title: ENCODING_TITLE, kind: "warning" });
+    if (!open) return;
+  }
+
+  const file = { filePath, fileName: fileNameOf(filePath), fileType: detectFileType(filePath), text, mtime };
+  ctx.store.update((s) => placeOpenedFile(s, file, ctx.newId));
+}
+
+/** Shows the open dialog and opens the chosen files one after another; the first failure ends it. */
+export async function openFile(ctx: DocumentContext): Promise<void> {
+  try {
+    const chosen = await ctx.host.openDialog({ filters: [...OPEN_FILTERS], multiple: true });
+    if (chosen === null) return;
+    for (const path of Array.isArray(chosen) ? chosen : [chosen]) {
+      await loadFileFromPath(ctx, path);
+    }
+  } catch {
+    // The remaining files are not opened; nothing is shown.
+  }
+}
+
+/**
+ * Opens the file named on the command line, exactly as the host spells it, without
+ * questions: a single blank tab takes it, otherwise it is appended behind the active tab's back.
+ */
+export async function openCommandLineFile(ctx: DocumentContext): Promise<void> {
+  try {
+    const path = await ctx.host.getCliFilePath();
+    if (!path) return;
+    const { text } = await readDocumentText(ctx.host, path);
+    const file = { filePath: path, fileName: fileNameOf(path), fileType: detectFileType(path), text, mtime: null };
+    ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
+  } catch {
+    // A command-line file that cannot be read is simply not opened.
+  }
+}
+
+/**
+ * Writes the tab's current text to `path` and records it as saved; with `rename` the tab
+ * takes the path, its name and its type. Resolves false, changing nothing, when the write fails.
+ */
+async function writeTab(ctx: DocumentContext, id: string, path: string, rename: boolean): Promise<boolean> {
+  const tab = tabById(ctx, id);
+  if (!tab) return false;
+  const written = tab.content;
+  try {
+    await ctx.host.writeTextFile(path, written);
+  } catch {
+    return false;
+  }
+  const newPath = rename ? { filePath: path, fileName: fileNameOf(path), fileType: detectFileType(path) } : undefined;
+  ctx.store.update((s) => markSaved(s, id, written, ctx.now(), newPath));
+  return true;
+}
+
+/** Asks for a path with the save dialog and writes the tab there. False when cancelled or failed. */
+export async function saveTabAs(ctx: DocumentContext, id: string): Promise<boolean> {
+  let path: string | null;
+  try {
+    path = await ctx.host.saveDialog({ filters: [...SAVE_FILTERS] });
+  } catch {
+    return false;
+  }
+  return path ? writeTab(ctx, id, path, true) : false;
+}
+
+/** Writes the tab to its own path, or asks for one when it has none. False when nothing was written. */
+export async function saveTab(ctx: DocumentContext, id: string): Promise<boolean> {
+  const tab = tabById(ctx, id);
+  if (!tab) return false;
+  return tab.filePath !== null ? writeTab(ctx, id, tab.filePath, false) : saveTabAs(ctx, id);
+}
+
+/** Auto-save: writes every modified tab that has a path, in list order; a failed write ends the pass. */
+export async function saveAllModified(ctx: DocumentContext): Promise<void> {
+  for (const { id } of ctx.store.get().tabs) {
+    const tab = tabById(ctx, id);
+    if (!tab || !tab.isModified || tab.filePath === null) continue;
+    if (!(await writeTab(ctx, id, tab.filePath, false))) return;
+  }
+}
+
+/** Changes on disk within this many ms of the last read or write are ours. */
+export const EXTERNAL_CHANGE_TOLERANCE_MS = 1000;
+
+/**
+ * Asks whether to read the active tab's file again when it changed on disk since it was
+ * last read or written. "No" remembers the change so that it is not asked about again.
+ */
+export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<void> {
+  const tab = activeTabOf(ctx.store.get());
+  if (tab.filePath === null || tab.lastReadMtime === null) return;
+  let mtime: number;
+  try {
+    mtime = (await ctx.host.stat(tab.filePath)).mtime ?? 0;
+  } catch {
+    return;
+  }
+  if (mtime <= tab.lastReadMtime + EXTERNAL_CHANGE_TOLERANCE_MS) return;
+
+  const reload = await ctx.host.ask(externalChangeMessage(tab.fileName, tab.isModified), {
+    title: EXTERNAL_CHANGE_TITLE,
+    kind: "warning",
+  });
+  if (!reload) {
+    ctx.store.update((s) => updateTab(s, tab.id, { lastReadMtime: mtime }));
+    return;
+  }
+  let text: string;
+  try {
+    text = (await readDocumentText(ctx.host, tab.filePath)).text;
+  } catch {
+    return;
+  }
+  ctx.store.update((s) =>
+    updateTab(s, tab.id, {
+      content: text,
+      savedContent: text,
+      isModified: false,
+      lastReadMtime: mtime,
+      fileVersion: tab.fileVersion + 1,
+    }),
+  );
+}
+
+/**
+ * Reads the texts of the restored tabs (`ids`) one after another, without questions.
+ * A file that cannot be read loses its tab. At the end the tab of the stored active path
+ * becomes active again if its text was read.
+ */
+export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsStore, ids: readonly string[]): Promise<void> {
+  const activePath = settings.read(ACTIVE_TAB_KEY);
+  const read = new Set<string>();
+  for (const id of ids) {
+    const tab = tabById(ctx, id);
+    if (!tab || tab.filePath === null) continue;
+    let text: string;
+    try {
+      text = (await readDocumentText(ctx.host, tab.filePath)).text;
+    } catch {
+      ctx.store.update((s) => removeTab(s, id, ctx.newId, "first"));
+      continue;
+    }
+    let mtime: number | null = null;
+    try {
+      mtime = (await ctx.host.stat(tab.filePath)).mtime;
+    } catch {
+      // The text is in; only the check for changes on disk waits for the first save.
+    }
+    ctx.store.update((s) => {
+      const current = s.tabs.find((t) => t.id === id);
+      if (!current) return s;
+      return updateTab(s, id, {
+        content: text,
+        savedContent: text,
+        isModified: false,
+        fileVersion: current.fileVersion + 1,
+        lastReadMtime: mtime,
+      });
+    });
+    read.add(id);
+  }
+  const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && read.has(t.id));
+  if (target) ctx.store.update((s) => selectTab(s, target.id));
+}

@@ -1,0 +1,12 @@
+export type { FileType, Tab, TabsState, DialogLabels } from "./types";
+export { FILE_TYPES, newTabName } from "./types";
+export { normalizePathKey, fileNameOf, detectFileType } from "./paths";
+export { OPEN_FILTERS, SAVE_FILTERS } from "./filters";
+export { decodeDocument, readDocumentText } from "./decode";
+export type { DocumentText } from "./decode";
+export { unsavedChangesMessage, UNSAVED_CHANGES_TITLE, DEFAULT_DIALOG_LABELS } from "./questions";
+export { createTabManager } from "./tabManager";
+export type { TabManager, TabManagerOptions } from "./tabManager";
+export type { DocumentHost } from "./fileOperations";
+export type { Store } from "./store";
+export { TabBar } from "./TabBar";

@@ -1,0 +1,2 @@
+export { PlainTextEditor } from "./PlainTextEditor";
+export type { PlainTextEditorProps } from "./PlainTextEditor";

@@ -1,0 +1,2 @@
+// Importing this folder applies the stylesheet.
+import "./app.css";
