@@ -1,0 +1,37 @@
+import { describe, expect, it } from "vitest";
+import { decodeDocument } from "./decode";
+
+const utf8 = (text: string) => new TextEncoder().encode(text);
+const concat = (...parts: number[][]) => new Uint8Array(parts.flat());
+
+describe("decodeDocument", () => {
+  it("drops the byte-order mark and turns CRLF and lone CR into LF", () => {
+    const bytes = concat([0xef, 0xbb, 0xbf], [...utf8("a\r\nb\rc\n\r\nd")]);
+    expect(decodeDocument(bytes)).toEqual({ text: "a\nb\nc\n\nd", encodingWarning: false });
+  });
+
+  it("drops a second byte-order mark that follows the first", () => {
+    const bytes = concat([0xef, 0xbb, 0xbf, 0xef, 0xbb, 0xbf], [...utf8("x")]);
+    expect(decodeDocument(bytes).text).toBe("x");
+  });
+
+  it.each([
+    [4, false],
+    [5, true],
+  ])("with %i invalid bytes warns about the encoding: %s", (count, warning) => {
+    const bytes = concat([...utf8("ok ")], new Array(count).fill(0xff));
+    const decoded = decodeDocument(bytes);
+    expect(decoded.text).toBe("ok " + "\uFFFD".repeat(count));
+    expect(decoded.encodingWarning).toBe(warning);
+  });
+
+  it("warns about Hangul saved in the legacy Korean code page (EUC-KR)", () => {
+    // "안녕하세요" in EUC-KR.
+    const euckr = [0xbe, 0xc8, 0xb3, 0xe7, 0xc7, 0xcf, 0xbc, 0xbc, 0xbf, 0xe4];
+    expect(decodeDocument(new Uint8Array(euckr)).encodingWarning).toBe(true);
+  });
+
+  it("keeps a U+FEFF that is not at the start", () => {
+    expect(decodeDocument(utf8("a\uFEFFb")).text).toBe("a\uFEFFb");
+  });
+});
