@@ -1,0 +1,122 @@
+// Injected into the page before the interface loads, in place of the host's relay.
+// Answers the bridge messages (docs/host-bridge.md) from an in-memory file system and
+// scripted dialog answers, and records every request so that tests can inspect them.
+// Plain JavaScript on purpose: it is sent to the page as text.
+(function installFakeHost(config) {
+  const encoder = new TextEncoder();
+
+  function bytesFromBase64(base64) {
+    const binary = atob(base64);
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  function base64FromBytes(bytes) {
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  }
+
+  const files = new Map();
+  function setFile(path, { text, base64, mtime }) {
+    const bytes = base64 !== undefined ? bytesFromBase64(base64) : encoder.encode(text);
+    files.set(path, { bytes, mtime: mtime === undefined ? 1000 : mtime });
+  }
+  for (const [path, file] of Object.entries(config.files || {})) setFile(path, file);
+
+  if (config.storage && !sessionStorage.getItem("fakeHostSeeded")) {
+    sessionStorage.setItem("fakeHostSeeded", "1");
+    for (const [key, value] of Object.entries(config.storage)) localStorage.setItem(key, value);
+  }
+
+  const failingWrites = new Set(config.failingWrites || []);
+  const listened = new Set();
+
+  const host = {
+    /** Every request, in order: {op, args}. */
+    calls: [],
+    /** Dialog answers, taken in order by every dialog; an empty queue dismisses. */
+    answers: (config.answers || []).slice(),
+    closeConfirmed: 0,
+    listened,
+    setFile,
+    fileBytes(path) {
+      const file = files.get(path);
+      return file ? Array.from(file.bytes) : null;
+    },
+    fileText(path) {
+      const file = files.get(path);
+      return file ? new TextDecoder().decode(file.bytes) : null;
+    },
+    /** Delivers a host event if the page listens for it; tells whether it did. */
+    emit(name, payload) {
+      if (!listened.has(name)) return false;
+      window.postMessage({ quillora: "event", name, payload }, location.origin);
+      return true;
+    },
+  };
+  window.__fakeHost = host;
+
+  function fileOf(path) {
+    const file = files.get(path);
+    if (!file) throw new Error("No such file or directory: " + path);
+    return file;
+  }
+
+  function dialogAnswer() {
+    return host.answers.length > 0 ? host.answers.shift() : null;
+  }
+
+  const operations = {
+    get_cli_file_path: () => config.cliPath || null,
+    app_info: () => ({
+      name: "Quillora",
+      version: "1.16.1",
+      identifier: "app.quillora",
+      testAutoSaveMs: config.testAutoSaveMs === undefined ? null : config.testAutoSaveMs,
+    }),
+    fs_exists: ({ path }) => files.has(path),
+    fs_read_file: ({ path }) => base64FromBytes(fileOf(path).bytes),
+    fs_stat: ({ path }) => {
+      const file = fileOf(path);
+      return { size: file.bytes.length, mtime: file.mtime, isFile: true, isDirectory: false };
+    },
+    fs_write_text_file: ({ path, contents }) => {
+      if (failingWrites.has(path)) throw new Error("Permission denied: " + path);
+      files.set(path, { bytes: encoder.encode(contents), mtime: Date.now() });
+      return null;
+    },
+    dialog_message: dialogAnswer,
+    dialog_open: dialogAnswer,
+    dialog_save: dialogAnswer,
+    window_confirm_close: () => {
+      host.closeConfirmed++;
+      return null;
+    },
+    event_listen: ({ event }) => {
+      listened.add(event);
+      return null;
+    },
+    event_unlisten: ({ event }) => {
+      listened.delete(event);
+      return null;
+    },
+  };
+
+  window.addEventListener("message", (event) => {
+    const data = event.data;
+    if (event.source !== window || !data || data.quillora !== "request") return;
+    host.calls.push({ op: data.op, args: data.args });
+    let response;
+    try {
+      const operation = operations[data.op];
+      if (!operation) throw new Error("Operation not permitted: " + data.op);
+      response = { quillora: "response", id: data.id, ok: true, result: operation(data.args || {}) };
+    } catch (error) {
+      response = { quillora: "response", id: data.id, ok: false, error: String(error.message || error) };
+    }
+    // The real host answers asynchronously too.
+    setTimeout(() => window.postMessage(response, location.origin), 0);
+  });
+});

@@ -1,0 +1,225 @@
+// Serves the built interface, starts headless Chromium and opens the interface with the
+// fake host of fakeHost.js in a fresh browser context (so fresh storage) per test.
+import { readFile } from "node:fs/promises";
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
+import { extname, join, normalize, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+import { afterAll, afterEach, beforeAll } from "vitest";
+import type { Browser, BrowserContext, Page } from "puppeteer-core";
+
+const DIST = resolve(__dirname, "../../dist");
+const FAKE_HOST = resolve(__dirname, "fakeHost.js");
+
+const CONTENT_TYPES: Record<string, string> = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".svg": "image/svg+xml",
+};
+
+/** A static file server for ui/dist on 127.0.0.1 and a random port. */
+export async function serveDist(): Promise<{ url: string; close: () => Promise<void> }> {
+  const server = createServer(async (request, response) => {
+    const pathname = decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname);
+    const file = normalize(join(DIST, pathname === "/" ? "index.html" : pathname));
+    if (!file.startsWith(DIST)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "Content-Type": CONTENT_TYPES[extname(file)] ?? "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
+  const { port } = server.address() as AddressInfo;
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise<void>((done) => server.close(() => done())),
+  };
+}
+
+export function launchChromium(): Promise<Browser> {
+  return puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--headless=new",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+  });
+}
+
+/** A file of the fake host: text (stored as UTF-8) or raw bytes in Base64. */
+export interface FakeFile {
+  text?: string;
+  base64?: string;
+  mtime?: number;
+}
+
+export interface FakeHostConfig {
+  files?: Record<string, FakeFile>;
+  /** Settings-store values present before the interface starts. */
+  storage?: Record<string, string>;
+  /** Dialog answers, in order. */
+  answers?: unknown[];
+  cliPath?: string;
+  failingWrites?: string[];
+  testAutoSaveMs?: number;
+}
+
+export interface HostCall {
+  op: string;
+  args: Record<string, any>;
+}
+
+/** One interface page with its fake host. */
+export class AppPage {
+  constructor(
+    readonly page: Page,
+    private readonly context: BrowserContext,
+  ) {}
+
+  close(): Promise<void> {
+    return this.context.close();
+  }
+
+  /** Every request the page made, optionally only those of `op`. */
+  async calls(op?: string): Promise<HostCall[]> {
+    const calls: HostCall[] = await this.page.evaluate("window.__fakeHost.calls");
+    return op ? calls.filter((c) => c.op === op) : calls;
+  }
+
+  /** Waits until the page has made `count` requests of `op`, and gives them. */
+  async waitForCalls(op: string, count = 1): Promise<HostCall[]> {
+    await this.page.waitForFunction(
+      (o: string, n: number) => (window as any).__fakeHost.calls.filter((c: HostCall) => c.op === o).length >= n,
+      {},
+      op,
+      count,
+    );
+    return this.calls(op);
+  }
+
+  /** Delivers a host event; fails when the page does not listen for it. */
+  async emit(name: string, payload: unknown): Promise<void> {
+    const delivered = await this.page.evaluate((n: string, p: unknown) => (window as any).__fakeHost.emit(n, p), name, payload);
+    if (!delivered) throw new Error(`The page does not listen for "${name}"`);
+  }
+
+  async pushAnswers(...answers: unknown[]): Promise<void> {
+    await this.page.evaluate((a: unknown[]) => (window as any).__fakeHost.answers.push(...a), answers);
+  }
+
+  fileBytes(path: string): Promise<number[] | null> {
+    return this.page.evaluate((p: string) => (window as any).__fakeHost.fileBytes(p), path);
+  }
+
+  closeConfirmations(): Promise<number> {
+    return this.page.evaluate("window.__fakeHost.closeConfirmed") as Promise<number>;
+  }
+
+  /** The tab bar as text: names in order, the active one in brackets, a "*" for the dot. */
+  tabBar(): Promise<string> {
+    return this.page.$$eval(".tabbar-tab", (tabs) =>
+      tabs
+        .map((tab) => {
+          const name = (tab.querySelector(".tabbar-tab-dot") ? "*" : "") + tab.querySelector(".tabbar-tab-name")!.textContent;
+          return tab.classList.contains("active") ? `[${name}]` : name;
+        })
+        .join(" "),
+    );
+  }
+
+  /** Waits until the tab bar reads `expected` (see `tabBar`). */
+  async waitForTabBar(expected: string): Promise<void> {
+    try {
+      await this.page.waitForFunction(
+        (want: string) =>
+          [...document.querySelectorAll(".tabbar-tab")]
+            .map((tab) => {
+              const name = (tab.querySelector(".tabbar-tab-dot") ? "*" : "") + tab.querySelector(".tabbar-tab-name")!.textContent;
+              return tab.classList.contains("active") ? `[${name}]` : name;
+            })
+            .join(" ") === want,
+        { timeout: 5000 },
+        expected,
+      );
+    } catch {
+      throw new Error(`Tab bar is "${await this.tabBar()}", expected "${expected}"`);
+    }
+  }
+
+  editorText(): Promise<string> {
+    return this.page.$eval(".editor-wrapper textarea", (area) => (area as HTMLTextAreaElement).value);
+  }
+
+  async waitForEditorText(expected: string): Promise<void> {
+    await this.page.waitForFunction(
+      (want: string) => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null)?.value === want,
+      { timeout: 5000 },
+      expected,
+    );
+  }
+
+  /** Presses a key with Control (and Shift) held. */
+  async pressCtrl(key: string, shift = false): Promise<void> {
+    const keyboard = this.page.keyboard;
+    await keyboard.down("Control");
+    if (shift) await keyboard.down("Shift");
+    await keyboard.press(key as any);
+    if (shift) await keyboard.up("Shift");
+    await keyboard.up("Control");
+  }
+}
+
+/**
+ * Opens the interface in a fresh context with a fake host set up from `config`, and waits
+ * until the session has started (the page listens for closing the window).
+ */
+export async function openApp(browser: Browser, url: string, config: FakeHostConfig = {}): Promise<AppPage> {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const source = await readFile(FAKE_HOST, "utf8");
+  await page.evaluateOnNewDocument(`(${source.trim().replace(/;$/, "")})(${JSON.stringify(config)});`);
+  await page.goto(url);
+  await page.waitForFunction(() => (window as any).__fakeHost?.listened.has("close-requested"), { timeout: 10000 });
+  return new AppPage(page, context);
+}
+
+/**
+ * Sets up the calling test file: one server and one browser for the file, a fresh page
+ * per test closed after it. Returns the function that opens the interface for a test.
+ */
+export function useAppPages(): (config?: FakeHostConfig) => Promise<AppPage> {
+  let browser: Browser | undefined;
+  let server: Awaited<ReturnType<typeof serveDist>> | undefined;
+  let current: AppPage | undefined;
+
+  beforeAll(async () => {
+    server = await serveDist();
+    browser = await launchChromium();
+  });
+  afterEach(async () => {
+    await current?.close();
+    current = undefined;
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  return async (config = {}) => {
+    current = await openApp(browser!, server!.url, config);
+    return current;
+  };
+}
