@@ -1,0 +1,83 @@
+#include "app/hostapp.h"
+
+#include "app/appidentity.h"
+#include "app/commandline.h"
+#include "assets/assetschemehandler.h"
+#include "bridge/hostbridge.h"
+#include "platform/terminationsignals.h"
+#include "services/appservice.h"
+#include "services/dialogservice.h"
+#include "services/fileservice.h"
+#include "services/openerservice.h"
+#include "services/windowservice.h"
+#include "window/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+namespace quillora {
+
+HostApp::HostApp(QStringList arguments)
+    : m_arguments(std::move(arguments))
+    , m_bridge(new HostBridge(this))
+{
+    auto *dialogs = new DialogService(this);
+    auto *files = new FileService(this);
+    auto *opener = new OpenerService(this);
+    auto *windows = new WindowService(this);
+    auto *app = new AppService(m_arguments, this);
+    dialogs->registerOperations(*m_bridge);
+    files->registerOperations(*m_bridge);
+    opener->registerOperations(*m_bridge);
+    windows->registerOperations(*m_bridge);
+    app->registerOperations(*m_bridge);
+
+    createProfile();
+    m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
+    dialogs->setWindow(m_window.get());
+    windows->setWindow(m_window.get());
+
+    // The process ends with the main window, whatever other windows are open.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(m_window.get(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    auto *termination = new platform::TerminationSignals(this);
+    connect(termination, &platform::TerminationSignals::terminationRequested, m_window.get(),
+            &MainWindow::closeWithoutAsking);
+}
+
+HostApp::~HostApp()
+{
+    m_window.reset();
+    m_profile.reset();
+}
+
+void HostApp::createProfile()
+{
+    const QString identifier = QString::fromLatin1(identity::Identifier);
+    const QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                       + identifier);
+    m_profile = std::make_unique<QWebEngineProfile>(identifier);
+    m_profile->setPersistentStoragePath(dataDir.filePath(QStringLiteral("webengine")));
+    m_profile->setCachePath(dataDir.filePath(QStringLiteral("cache")));
+    m_profile->installUrlSchemeHandler(AssetSchemeHandler::Scheme, new AssetSchemeHandler(m_profile.get()));
+}
+
+void HostApp::start()
+{
+    m_window->show();
+    m_window->load();
+}
+
+void HostApp::handleSecondLaunch(const QStringList &arguments)
+{
+    m_window->bringToFront();
+    // Judged from this instance's working directory; the handed-over one is not used.
+    if (const auto path = CommandLine::existingFirstArgument(arguments, QDir::current()))
+        m_bridge->emitEvent(QStringLiteral("open-file"), *path);
+}
+
+} // namespace quillora

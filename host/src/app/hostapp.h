@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace quillora {
+
+class HostBridge;
+class MainWindow;
+
+// The running instance: services, the web profile and the main window, torn down in
+// that reverse order (the page before its profile).
+class HostApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HostApp(QStringList arguments);
+    ~HostApp() override;
+
+    // Shows the window and starts loading the interface.
+    void start();
+    // A later launch of the program handed its arguments to this instance.
+    void handleSecondLaunch(const QStringList &arguments);
+
+private:
+    void createProfile();
+
+    QStringList m_arguments;
+    HostBridge *m_bridge;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace quillora

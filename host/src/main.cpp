@@ -1,0 +1,50 @@
+#include "app/appidentity.h"
+#include "app/hostapp.h"
+#include "assets/assetschemehandler.h"
+#include "instance/singleinstance.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort with a message about platform plugins; say instead
+// what is missing and how to run on a headless machine.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "Quillora needs a graphical display, and none was found (DISPLAY is not set).\n"
+                     "On a headless machine run it under a virtual display: xvfb-run -a quillora [file]\n");
+        return 1;
+    }
+
+    quillora::AssetSchemeHandler::registerScheme();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(quillora::identity::ProductName));
+    QApplication::setApplicationVersion(QString::fromUtf8(quillora::identity::Version));
+    QApplication::setDesktopFileName(QString::fromLatin1(quillora::identity::Identifier));
+
+    // Qt has removed its own options from this list.
+    const QStringList arguments = QApplication::arguments();
+
+    quillora::SingleInstance instance(quillora::SingleInstance::defaultSocketPath(), nullptr);
+    if (instance.claim(arguments, QDir::currentPath()) == quillora::SingleInstance::Role::HandedOver)
+        return 0;
+
+    quillora::HostApp host(arguments);
+    QObject::connect(&instance, &quillora::SingleInstance::launchReceived, &host,
+                     [&host](const QStringList &launchArguments) { host.handleSecondLaunch(launchArguments); });
+    host.start();
+    return application.exec();
+}

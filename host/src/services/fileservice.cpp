@@ -1,0 +1,195 @@
+#include "services/fileservice.h"
+
+#include "bridge/bridgeargs.h"
+#include "bridge/hostbridge.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <optional>
+#include <variant>
+
+namespace quillora {
+
+namespace {
+
+BridgeResult failure(const QString &what, const QString &path, const QString &reason)
+{
+    return BridgeResult::failure(QStringLiteral("%1 %2: %3").arg(what, path, reason));
+}
+
+// Reads the whole file or gives the error text.
+std::variant<QByteArray, BridgeResult> readBytes(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return failure(QStringLiteral("Cannot read"), path, QStringLiteral("it is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(QStringLiteral("Cannot read"), path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(QStringLiteral("Cannot read"), path, file.errorString());
+    return bytes;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    // fromUtf8 keeps a leading byte-order mark as U+FEFF; a text never starts with one.
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+FileService::FileService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BridgeResult FileService::exists(const QString &path)
+{
+    return BridgeResult::success(!path.isEmpty() && QFileInfo::exists(path));
+}
+
+BridgeResult FileService::createDir(const QString &path, bool recursive)
+{
+    QDir dir;
+    if (QFileInfo(path).isDir()) {
+        if (recursive)
+            return BridgeResult::success();
+        return failure(QStringLiteral("Cannot create folder"), path, QStringLiteral("it already exists"));
+    }
+    const bool created = recursive ? dir.mkpath(path) : dir.mkdir(path);
+    if (!created)
+        return failure(QStringLiteral("Cannot create folder"), path,
+                       QFileInfo::exists(path) ? QStringLiteral("a file of that name exists")
+                                               : QStringLiteral("the parent folder is missing or not writable"));
+    return BridgeResult::success();
+}
+
+BridgeResult FileService::readDir(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return failure(QStringLiteral("Cannot list"), path,
+                       info.exists() ? QStringLiteral("it is not a folder") : QStringLiteral("no such folder"));
+    QDir dir(path);
+    if (!dir.isReadable())
+        return failure(QStringLiteral("Cannot list"), path, QStringLiteral("permission denied"));
+    QJsonArray entries;
+    const auto list = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    for (const QFileInfo &entry : list) {
+        entries.append(QJsonObject{
+            {QStringLiteral("name"), entry.fileName()},
+            {QStringLiteral("isDirectory"), entry.isDir() && !entry.isSymLink()},
+            {QStringLiteral("isFile"), entry.isFile() && !entry.isSymLink()},
+            {QStringLiteral("isSymlink"), entry.isSymLink()},
+        });
+    }
+    return BridgeResult::success(entries);
+}
+
+BridgeResult FileService::readFile(const QString &path)
+{
+    auto bytes = readBytes(path);
+    if (auto *error = std::get_if<BridgeResult>(&bytes))
+        return *error;
+    return BridgeResult::success(QString::fromLatin1(std::get<QByteArray>(bytes).toBase64()));
+}
+
+BridgeResult FileService::readTextFile(const QString &path)
+{
+    auto bytes = readBytes(path);
+    if (auto *error = std::get_if<BridgeResult>(&bytes))
+        return *error;
+    return BridgeResult::success(decodeText(std::get<QByteArray>(bytes)));
+}
+
+BridgeResult FileService::readTextFileLines(const QString &path)
+{
+    auto bytes = readBytes(path);
+    if (auto *error = std::get_if<BridgeResult>(&bytes))
+        return *error;
+    QString text = decodeText(std::get<QByteArray>(bytes));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A final line feed ends the last line; it does not start another one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return BridgeResult::success(QJsonArray::fromStringList(lines));
+}
+
+BridgeResult FileService::stat(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(QStringLiteral("Cannot read metadata of"), path, QStringLiteral("no such file or folder"));
+    const QDateTime modified = info.lastModified();
+    return BridgeResult::success(QJsonObject{
+        {QStringLiteral("size"), static_cast<double>(info.size())},
+        {QStringLiteral("mtime"), modified.isValid() ? QJsonValue(static_cast<double>(modified.toMSecsSinceEpoch()))
+                                                     : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("isFile"), info.isFile()},
+        {QStringLiteral("isDirectory"), info.isDir()},
+    });
+}
+
+BridgeResult FileService::writeTextFile(const QString &path, const QString &contents)
+{
+    if (QFileInfo(path).isDir())
+        return failure(QStringLiteral("Cannot write"), path, QStringLiteral("it is a folder"));
+    // QSaveFile writes a temporary file beside the target and renames it over the target
+    // on commit, keeping the target's permissions; on failure the temporary file is removed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(QStringLiteral("Cannot write"), path, file.errorString());
+    const QByteArray bytes = contents.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failure(QStringLiteral("Cannot write"), path, reason);
+    }
+    if (!file.commit())
+        return failure(QStringLiteral("Cannot write"), path, file.errorString());
+    return BridgeResult::success();
+}
+
+void FileService::registerOperations(HostBridge &bridge)
+{
+    auto withPath = [&bridge](const QString &op, auto action) {
+        bridge.addOperation(op, [action](const QJsonObject &args) {
+            const BridgeArgs reader(args);
+            const auto path = reader.string(QStringLiteral("path"));
+            if (!path || path->isEmpty())
+                return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("path")));
+            return action(*path, reader);
+        });
+    };
+    withPath(QStringLiteral("fs_exists"), [](const QString &path, const BridgeArgs &) { return exists(path); });
+    withPath(QStringLiteral("fs_create_dir"), [](const QString &path, const BridgeArgs &args) {
+        return createDir(path, args.flag(QStringLiteral("recursive")));
+    });
+    withPath(QStringLiteral("fs_read_dir"), [](const QString &path, const BridgeArgs &) { return readDir(path); });
+    withPath(QStringLiteral("fs_read_file"), [](const QString &path, const BridgeArgs &) { return readFile(path); });
+    withPath(QStringLiteral("fs_read_text_file"),
+             [](const QString &path, const BridgeArgs &) { return readTextFile(path); });
+    withPath(QStringLiteral("fs_read_text_file_lines"),
+             [](const QString &path, const BridgeArgs &) { return readTextFileLines(path); });
+    withPath(QStringLiteral("fs_stat"), [](const QString &path, const BridgeArgs &) { return stat(path); });
+    withPath(QStringLiteral("fs_write_text_file"), [](const QString &path, const BridgeArgs &args) {
+        const auto contents = args.string(QStringLiteral("contents"));
+        if (!contents)
+            return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("contents")));
+        return writeTextFile(path, *contents);
+    });
+}
+
+} // namespace quillora

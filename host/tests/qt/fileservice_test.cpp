@@ -1,0 +1,196 @@
+#include "services/fileservice.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using quillora::BridgeResult;
+using quillora::FileService;
+
+namespace {
+
+class FileServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    void writeRaw(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readRaw(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FileServiceTest, WritesTextAsUtf8WithoutByteOrderMarkAndReadsItBack)
+{
+    const QString text = QStringLiteral("# 제목\nline two\n");
+    ASSERT_TRUE(FileService::writeTextFile(path("a.md"), text).ok);
+    EXPECT_EQ(readRaw("a.md"), text.toUtf8());
+
+    EXPECT_EQ(FileService::readTextFile(path("a.md")).value.toString(), text);
+    EXPECT_EQ(FileService::readFile(path("a.md")).value.toString(), QString::fromLatin1(text.toUtf8().toBase64()));
+    EXPECT_EQ(FileService::readTextFileLines(path("a.md")).value.toArray(),
+              (QJsonArray{QStringLiteral("# 제목"), QStringLiteral("line two")}));
+}
+
+TEST_F(FileServiceTest, ReadsBinaryBytesUnchangedAndDropsAByteOrderMarkFromText)
+{
+    const QByteArray bytes("\xEF\xBB\xBFhi\r\n\x00\xFF", 8);
+    writeRaw("b.bin", bytes);
+    EXPECT_EQ(QByteArray::fromBase64(FileService::readFile(path("b.bin")).value.toString().toLatin1()), bytes);
+    EXPECT_TRUE(FileService::readTextFile(path("b.bin")).value.toString().startsWith(QLatin1String("hi\r\n")));
+}
+
+TEST_F(FileServiceTest, ReplacingAFileKeepsItsPermissions)
+{
+    writeRaw("kept.md", "old");
+    const QByteArray file = QFile::encodeName(path("kept.md"));
+    ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+    ASSERT_TRUE(FileService::writeTextFile(path("kept.md"), QStringLiteral("new")).ok);
+    EXPECT_EQ(readRaw("kept.md"), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileServiceTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the size-limit test covers failures";
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    writeRaw("locked/a.md", "old");
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const BridgeResult result = FileService::writeTextFile(path("locked/a.md"), QStringLiteral("new"));
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(path("locked/a.md")));
+    EXPECT_EQ(readRaw("locked/a.md"), "old");
+    EXPECT_EQ(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.md")});
+}
+
+TEST_F(FileServiceTest, AWriteCutShortByTheDiskLeavesTheOldFileAndNoTemporaryFile)
+{
+    writeRaw("a.md", "old");
+    // A file-size limit makes the write fail part-way, for root too.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const BridgeResult result = FileService::writeTextFile(path("a.md"), QString(100000, QLatin1Char('x')));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QLatin1String("Cannot write ") + path("a.md")));
+    EXPECT_EQ(readRaw("a.md"), "old");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("a.md")});
+}
+
+TEST_F(FileServiceTest, RefusesToWriteOverAFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const BridgeResult result = FileService::writeTextFile(path("folder"), QStringLiteral("x"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QLatin1String("it is a folder")));
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("folder")});
+}
+
+TEST_F(FileServiceTest, ReadingWhatIsNotAFileFailsWithThePath)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    for (const QString &name : {QStringLiteral("missing.md"), QStringLiteral("folder")}) {
+        for (const BridgeResult &result : {FileService::readFile(path(name)), FileService::readTextFile(path(name)),
+                                           FileService::readTextFileLines(path(name))}) {
+            EXPECT_FALSE(result.ok) << name.toStdString();
+            EXPECT_TRUE(result.error.contains(path(name))) << result.error.toStdString();
+        }
+    }
+}
+
+TEST_F(FileServiceTest, StatGivesSizeModificationTimeAndKind)
+{
+    writeRaw("a.md", "12345");
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    {
+        QFile file(path("a.md"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const QJsonObject file = FileService::stat(path("a.md")).value.toObject();
+    EXPECT_EQ(file.value("size").toInteger(), 5);
+    EXPECT_EQ(file.value("mtime").toInteger(), 1700000000123);
+    EXPECT_TRUE(file.value("isFile").toBool());
+    EXPECT_FALSE(file.value("isDirectory").toBool());
+
+    const QJsonObject folder = FileService::stat(dir.path()).value.toObject();
+    EXPECT_TRUE(folder.value("isDirectory").toBool());
+    EXPECT_FALSE(folder.value("isFile").toBool());
+
+    EXPECT_FALSE(FileService::stat(path("missing")).ok);
+}
+
+TEST_F(FileServiceTest, ListsAFolderWithTheKindOfEachEntry)
+{
+    writeRaw("a.md", "x");
+    writeRaw(".hidden", "x");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    ASSERT_TRUE(QFile::link(path("a.md"), path("link.md")));
+
+    QHash<QString, QJsonObject> byName;
+    for (const QJsonValue &entry : FileService::readDir(dir.path()).value.toArray())
+        byName.insert(entry[QStringLiteral("name")].toString(), entry.toObject());
+
+    ASSERT_EQ(byName.size(), 4);
+    EXPECT_TRUE(byName["a.md"]["isFile"].toBool());
+    EXPECT_FALSE(byName["a.md"]["isDirectory"].toBool());
+    EXPECT_TRUE(byName["sub"]["isDirectory"].toBool());
+    EXPECT_TRUE(byName["link.md"]["isSymlink"].toBool());
+    EXPECT_FALSE(byName["link.md"]["isFile"].toBool());
+    EXPECT_TRUE(byName.contains(QStringLiteral(".hidden")));
+
+    EXPECT_FALSE(FileService::readDir(path("a.md")).ok);
+    EXPECT_FALSE(FileService::readDir(path("missing")).ok);
+}
+
+TEST_F(FileServiceTest, CreatesFoldersAndReportsExistence)
+{
+    EXPECT_FALSE(FileService::exists(path("x/y/z")).value.toBool());
+    EXPECT_FALSE(FileService::createDir(path("x/y/z"), false).ok);
+    EXPECT_TRUE(FileService::createDir(path("x/y/z"), true).ok);
+    EXPECT_TRUE(FileService::exists(path("x/y/z")).value.toBool());
+    EXPECT_TRUE(FileService::createDir(path("x/y/z"), true).ok);
+    EXPECT_FALSE(FileService::createDir(path("x/y/z"), false).ok);
+}
