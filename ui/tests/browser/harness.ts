@@ -95,7 +95,7 @@ export class AppPage {
 
   /** Every request the page made, optionally only those of `op`. */
   async calls(op?: string): Promise<HostCall[]> {
-    const calls: HostCall[] = await this.page.evaluate("window.__fakeHost.calls");
+    const calls = (await this.page.evaluate("window.__fakeHost.calls")) as HostCall[];
     return op ? calls.filter((c) => c.op === op) : calls;
   }
 

@@ -1,0 +1,120 @@
+import { describe, expect, it } from "vitest";
+import { useAppPages } from "./harness";
+import type { AppPage, FakeHostConfig } from "./harness";
+
+const start = useAppPages();
+
+const SAVE_CLOSE = "저장하고 닫기";
+const CLOSE = "닫기";
+
+/** Starts with the restored file a.md edited to "a!" and an untitled tab holding "draft" (active). */
+async function startWithUnsavedWork(config: FakeHostConfig = {}): Promise<AppPage> {
+  const page = await start({
+    ...config,
+    files: { "/w/a.md": { text: "a" }, "/w/b.md": { text: "b" } },
+    storage: {
+      quillora_open_tabs: JSON.stringify([
+        { filePath: "/w/a.md", fileName: "a.md", fileType: "markdown" },
+        { filePath: "/w/b.md", fileName: "b.md", fileType: "markdown" },
+      ]),
+      quillora_active_tab: "/w/a.md",
+    },
+  });
+  await page.waitForEditorText("a");
+  await page.page.type(".editor-wrapper textarea", "!");
+  await page.pressCtrl("n");
+  await page.waitForTabBar("*a.md b.md [Untitled.md]");
+  await page.page.type(".editor-wrapper textarea", "draft");
+  await page.waitForTabBar("*a.md b.md [*Untitled.md]");
+  return page;
+}
+
+function fileText(page: AppPage, path: string): Promise<string | null> {
+  return page.page.evaluate((p: string) => (window as any).__fakeHost.fileText(p), path);
+}
+
+describe("closing the window", () => {
+  it("closes at once when nothing is modified", async () => {
+    const page = await start();
+    await page.emit("close-requested", null);
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    expect(await page.calls("dialog_message")).toEqual([]);
+  });
+
+  it("asks once about all modified tabs and on Save & Close writes them before closing", async () => {
+    const page = await startWithUnsavedWork({ answers: [SAVE_CLOSE, "/w/new.md"] });
+    await page.emit("close-requested", null);
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    const [question] = await page.calls("dialog_message");
+    expect(question.args).toEqual({
+      title: "Quillora",
+      kind: "warning",
+      message: '"a.md", "Untitled.md"에 저장하지 않은 변경사항이 있습니다.\n저장하시겠습니까?',
+      buttons: { ok: SAVE_CLOSE, cancel: CLOSE },
+    });
+    expect((await page.calls("fs_write_text_file")).map((c) => c.args.path)).toEqual(["/w/a.md", "/w/new.md"]);
+    expect(await fileText(page, "/w/a.md")).toBe("a!");
+    expect(await fileText(page, "/w/new.md")).toBe("draft");
+  });
+
+  it("stays open with the edits kept when the save dialog is cancelled, and asks again next time", async () => {
+    const page = await startWithUnsavedWork({ answers: [SAVE_CLOSE, null] });
+    await page.emit("close-requested", null);
+    await page.waitForCalls("dialog_save");
+    await page.waitForTabBar("a.md b.md [*Untitled.md]");
+    await page.pushAnswers(CLOSE);
+    await page.emit("close-requested", null);
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    expect(await page.calls("dialog_message")).toHaveLength(2);
+    expect(await page.editorText()).toBe("draft");
+  });
+
+  it("stays open when a write fails", async () => {
+    const page = await startWithUnsavedWork({ answers: [SAVE_CLOSE], failingWrites: ["/w/a.md"] });
+    await page.emit("close-requested", null);
+    await page.waitForCalls("fs_write_text_file");
+    await page.pushAnswers(null);
+    await page.emit("close-requested", null);
+    await page.waitForCalls("dialog_message", 2);
+    expect(await page.closeConfirmations()).toBe(0);
+    expect(await page.tabBar()).toBe("*a.md b.md [*Untitled.md]");
+  });
+
+  it("closes without writing when the answer is Close", async () => {
+    const page = await startWithUnsavedWork({ answers: [CLOSE] });
+    await page.emit("close-requested", null);
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    expect(await page.calls("fs_write_text_file")).toEqual([]);
+  });
+
+  it("stays open when the question is dismissed; the next request asks again", async () => {
+    const page = await startWithUnsavedWork();
+    await page.emit("close-requested", null);
+    await page.waitForCalls("dialog_message");
+    await page.pushAnswers(CLOSE);
+    await page.emit("close-requested", null);
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    expect(await page.calls("dialog_message")).toHaveLength(2);
+  });
+});
+
+describe("auto-save", () => {
+  it("writes the modified tab that has a path and never the untitled one", async () => {
+    const page = await start({
+      testAutoSaveMs: 200,
+      files: { "/w/a.md": { text: "a" } },
+      storage: { quillora_open_tabs: JSON.stringify([{ filePath: "/w/a.md", fileName: "a.md", fileType: "markdown" }]) },
+    });
+    await page.waitForEditorText("a");
+    await page.pressCtrl("n");
+    await page.page.type(".editor-wrapper textarea", "draft");
+    await page.page.click(".tabbar-tab");
+    await page.waitForEditorText("a");
+    await page.page.type(".editor-wrapper textarea", "!");
+    await page.page.waitForFunction(() => (window as any).__fakeHost.fileText("/w/a.md") === "a!");
+    await page.waitForTabBar("[a.md] *Untitled.md");
+    expect((await page.calls("fs_write_text_file")).map((c) => c.args.path)).toContain("/w/a.md");
+    expect((await page.calls("fs_write_text_file")).every((c) => c.args.path === "/w/a.md")).toBe(true);
+    expect(await page.calls("dialog_save")).toEqual([]);
+  });
+});
