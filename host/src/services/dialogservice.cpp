@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QHash>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,15 +95,22 @@ BridgeResult DialogService::message(const QJsonObject &args) const
     QMessageBox box(iconFor(reader.string(QStringLiteral("kind")).value_or(QString())),
                     reader.string(QStringLiteral("title")).value_or(QString::fromUtf8(identity::ProductName)),
                     *text, QMessageBox::NoButton, m_window);
+    // The answer is the label as the page gave it; the shown text escapes '&', which Qt
+    // would otherwise take for a keyboard-shortcut marker ("Save & Close").
+    QHash<QAbstractButton *, QString> labels;
+    auto addButton = [&box, &labels](const QString &label, QMessageBox::ButtonRole role) {
+        QString shown = label;
+        labels.insert(box.addButton(shown.replace(QLatin1Char('&'), QLatin1String("&&")), role), label);
+    };
     const QJsonValue buttons = args.value(QStringLiteral("buttons"));
     if (buttons.toString() == QLatin1String("YesNo")) {
-        box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+        addButton(QStringLiteral("No"), QMessageBox::NoRole);
     } else if (buttons.isObject()) {
-        box.addButton(buttons[QStringLiteral("ok")].toString(QStringLiteral("OK")), QMessageBox::AcceptRole);
-        box.addButton(buttons[QStringLiteral("cancel")].toString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+        addButton(buttons[QStringLiteral("ok")].toString(QStringLiteral("OK")), QMessageBox::AcceptRole);
+        addButton(buttons[QStringLiteral("cancel")].toString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     } else {
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     }
     // Escape and the title-bar close press this hidden button, so dismissing the box
     // answers null rather than pretending a labelled button was chosen.
@@ -111,10 +119,10 @@ BridgeResult DialogService::message(const QJsonObject &args) const
     box.setEscapeButton(dismiss);
 
     box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    if (!clicked || clicked == dismiss)
+    const auto chosen = labels.constFind(box.clickedButton());
+    if (chosen == labels.constEnd())
         return BridgeResult::success();
-    return BridgeResult::success(clicked->text());
+    return BridgeResult::success(*chosen);
 }
 
 BridgeResult DialogService::open(const QJsonObject &args) const
