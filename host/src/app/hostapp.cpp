@@ -69,6 +69,7 @@ void HostApp::createProfile()
 void HostApp::start()
 {
     m_window->show();
+    m_window->activateWindow();
     m_window->load();
 }
 

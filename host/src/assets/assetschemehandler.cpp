@@ -16,8 +16,14 @@ void AssetSchemeHandler::registerScheme()
     QWebEngineUrlScheme scheme(Scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // ContentSecurityPolicyIgnored stays off: the document must obey its policy.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
-                    | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::Flags flags = QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
+                                       | QWebEngineUrlScheme::LocalAccessAllowed;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Before 6.6 a page cannot fetch() from its own custom scheme at all; scripts,
+    // module imports, styles and fonts load either way.
+    flags |= QWebEngineUrlScheme::FetchApiAllowed;
+#endif
+    scheme.setFlags(flags);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
