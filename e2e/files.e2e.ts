@@ -6,9 +6,12 @@ import {
   answerDialogs,
   dialogLog,
   editorText,
+  focusAnotherWindow,
+  focusWindowOf,
   launch,
   makeSandbox,
   removeSandbox,
+  secondLaunch,
   tabState,
   waitFor,
   type Quillora,
@@ -174,8 +177,9 @@ describe("changes made by other programs", () => {
     const path = join(sandbox.docs, "shared.md");
     writeFileSync(path, "mine");
     app = await launch(sandbox);
-    answerDialogs(sandbox, [path]);
-    await pressWithControl(app.page, "o");
+    // Opened by a second launch rather than by keys: input sent over the debugging
+    // protocol pins the page's focus, and this test needs real focus changes.
+    await secondLaunch(sandbox, [path], sandbox.docs);
     await waitFor("the file", async () => (await editorText(app!.page)) === "mine");
 
     writeFileSync(path, "theirs");
@@ -195,10 +199,10 @@ describe("changes made by other programs", () => {
   });
 });
 
-/** Moves the keyboard focus away from the program's window and back, as a user switching windows does. */
+/** Moves the keyboard focus to another program's window and back, as a user switching windows does. */
 async function regainFocus(quillora: Quillora): Promise<void> {
-  await quillora.page.evaluate(() => {
-    window.dispatchEvent(new Event("blur"));
-    window.dispatchEvent(new Event("focus"));
-  });
+  await focusAnotherWindow();
+  await quillora.page.waitForFunction(() => !document.hasFocus());
+  focusWindowOf(quillora);
+  await quillora.page.waitForFunction(() => document.hasFocus());
 }

@@ -273,3 +273,24 @@ export async function dropFiles(quillora: Quillora, paths: string[]): Promise<vo
     if (source.exitCode === null) source.kill();
   }
 }
+
+let otherWindow: ChildProcess | undefined;
+
+/** Gives the keyboard focus to a window of another program (started once, ended with the test process). */
+export async function focusAnotherWindow(): Promise<void> {
+  if (!otherWindow) {
+    otherWindow = spawn(join(repoRoot, "build/e2e/tools/dragsource"), [], { stdio: "ignore" });
+    process.on("exit", () => otherWindow?.kill());
+  }
+  const id = await waitFor("another program's window", () => {
+    const found = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^dragsource$"], { stdio: "pipe" });
+    return found.toString().trim().split("\n")[0] || undefined;
+  });
+  xdotool("windowfocus", "--sync", id);
+}
+
+/** Gives the keyboard focus back to the program's window. */
+export function focusWindowOf(quillora: Quillora): void {
+  const id = xdotool("search", "--onlyvisible", "--pid", String(quillora.process.pid), "--name", "Quillora").split("\n")[0];
+  xdotool("windowfocus", "--sync", id);
+}

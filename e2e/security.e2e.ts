@@ -1,4 +1,6 @@
 import { existsSync } from "node:fs";
+import { createServer } from "node:http";
+import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { invokeHost, launch, makeSandbox, removeSandbox, waitFor, type Quillora, type Sandbox } from "./harness";
@@ -33,6 +35,9 @@ const hostileScript = (target: string) => `
 describe("isolation of the host", () => {
   it("gives a sandboxed frame of the interface no host operation and no settings", async () => {
     const target = join(sandbox.docs, "from-frame.txt");
+    // The interface's own policy forbids inline scripts, which would stop the hostile
+    // frame before it tries anything; lift it so that the bridge's own checks are tested.
+    await app.page.setBypassCSP(true);
     const results = await app.page.evaluate((script) => {
       return new Promise<Record<string, unknown>>((resolveProbe) => {
         addEventListener("message", (e) => {
@@ -55,19 +60,26 @@ describe("isolation of the host", () => {
     const target = join(sandbox.docs, "from-window.txt");
     const html = `<title>fallback</title><script>${hostileScript(target)}
       addEventListener("message", (e) => { if (e.data && e.data.probe) document.title = JSON.stringify(e.data.probe); });</script>`;
-    await invokeHost(app.page, "window_open_fallback", { url: `data:text/html,${encodeURIComponent(html)}` });
+    const server = createServer((_, response) => response.end(html));
+    await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
+    const { port } = server.address() as AddressInfo;
+    try {
+      await invokeHost(app.page, "window_open_fallback", { url: `http://127.0.0.1:${port}/` });
 
-    const fallback = await waitFor("the fallback window", async () => {
-      const pages = await app.browser.pages();
-      return pages.find((p) => p.url().startsWith("data:"));
-    });
-    const title = await waitFor("its probe", async () => {
-      const t = await fallback.title();
-      return t.startsWith("{") ? t : undefined;
-    });
+      const fallback = await waitFor("the fallback window", async () => {
+        const pages = await app.browser.pages();
+        return pages.find((p) => p.url().startsWith(`http://127.0.0.1:${port}`));
+      });
+      const title = await waitFor("its probe", async () => {
+        const t = await fallback.title();
+        return t.startsWith("{") ? t : undefined;
+      });
 
-    expect(JSON.parse(title)).toMatchObject({ transport: "undefined", answered: false });
-    expect(existsSync(target)).toBe(false);
+      expect(JSON.parse(title)).toMatchObject({ transport: "undefined", answered: false, storage: "null" });
+      expect(existsSync(target)).toBe(false);
+    } finally {
+      server.close();
+    }
   });
 
   it("refuses operations outside the permission set and open targets outside the scope", async () => {
