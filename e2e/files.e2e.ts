@@ -1,35 +1,23 @@
 import { mkdirSync, readFileSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   answerDialogs,
   dialogLog,
   editorText,
   focusAnotherWindow,
   focusWindowOf,
-  launch,
-  makeSandbox,
-  removeSandbox,
   secondLaunch,
   tabState,
+  useTestSession,
+  quietPeriod,
   waitFor,
   type Quillora,
-  type Sandbox,
 } from "./harness";
 
-let sandbox: Sandbox;
-let app: Quillora | undefined;
+const session = useTestSession();
 
-beforeEach(() => {
-  sandbox = makeSandbox();
-});
-
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-  removeSandbox(sandbox);
-});
 
 async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
   await page.keyboard.down("Control");
@@ -52,24 +40,24 @@ const bytesOf = (path: string) => readFileSync(path);
 
 describe("saving", () => {
   it("writes an edit on Ctrl+S as UTF-8 with line feeds and no byte-order mark", async () => {
-    const path = join(sandbox.docs, "한글 노트.md");
+    const path = join(session.sandbox.docs, "한글 노트.md");
     writeFileSync(path, "첫 줄\n");
-    app = await launch(sandbox, { args: [path] });
-    await waitFor("the text", async () => (await editorText(app!.page)) === "첫 줄\n");
+    const app = await session.start({ args: [path] });
+    await waitFor("the text", async () => (await editorText(app.page)) === "첫 줄\n");
 
     await typeAtEnd(app.page, "둘째 줄");
-    await waitFor("the modified mark", async () => (await tabState(app!.page)).modified.length === 1);
+    await waitFor("the modified mark", async () => (await tabState(app.page)).modified.length === 1);
     await pressWithControl(app.page, "s");
 
     await waitFor("the saved file", () => bytesOf(path).equals(Buffer.from("첫 줄\n둘째 줄", "utf8")));
-    await waitFor("the mark cleared", async () => (await tabState(app!.page)).modified.length === 0);
+    await waitFor("the mark cleared", async () => (await tabState(app.page)).modified.length === 0);
   });
 
   it("reads a CRLF file with a byte-order mark as unmodified text and saves it with line feeds only", async () => {
-    const path = join(sandbox.docs, "windows.txt");
+    const path = join(session.sandbox.docs, "windows.txt");
     writeFileSync(path, Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("a\r\nb\r\n")]));
-    app = await launch(sandbox, { args: [path] });
-    await waitFor("the text", async () => (await editorText(app!.page)) === "a\nb\n");
+    const app = await session.start({ args: [path] });
+    await waitFor("the text", async () => (await editorText(app.page)) === "a\nb\n");
     expect((await tabState(app.page)).modified).toEqual([]);
 
     await typeAtEnd(app.page, "c");
@@ -79,10 +67,10 @@ describe("saving", () => {
   });
 
   it("saves an untitled tab under the path chosen in the save dialog, offering Markdown first", async () => {
-    const path = join(sandbox.docs, "fresh.json");
-    app = await launch(sandbox);
+    const path = join(session.sandbox.docs, "fresh.json");
+    const app = await session.start();
     await typeAtEnd(app.page, '{"a":1}');
-    answerDialogs(sandbox, [path]);
+    answerDialogs(session.sandbox, [path]);
 
     await pressWithControl(app.page, "S", true);
 
@@ -93,108 +81,108 @@ describe("saving", () => {
         return false;
       }
     });
-    await waitFor("the new name", async () => (await tabState(app!.page)).active === "fresh.json");
-    const save = dialogLog(sandbox).find((d) => d.op === "dialog_save");
+    await waitFor("the new name", async () => (await tabState(app.page)).active === "fresh.json");
+    const save = dialogLog(session.sandbox).find((d) => d.op === "dialog_save");
     expect((save?.filters as { name: string }[])[0].name).toBe("Markdown");
   });
 
   it("auto-saves a modified tab that has a path without being asked, and never an untitled one", async () => {
-    const path = join(sandbox.docs, "auto.md");
+    const path = join(session.sandbox.docs, "auto.md");
     writeFileSync(path, "start");
-    app = await launch(sandbox, { args: [path], env: { QUILLORA_TEST_AUTOSAVE_MS: "500" } });
-    await waitFor("the text", async () => (await editorText(app!.page)) === "start");
+    const app = await session.start({ args: [path], env: { QUILLORA_TEST_AUTOSAVE_MS: "500" } });
+    await waitFor("the text", async () => (await editorText(app.page)) === "start");
 
     await typeAtEnd(app.page, " and more");
     await waitFor("the auto-saved file", () => readFileSync(path, "utf8") === "start and more", 10_000);
     await pressWithControl(app.page, "n");
     await typeAtEnd(app.page, "never saved");
-    await waitFor("two more auto-save periods", () => new Promise((r) => setTimeout(() => r(true), 1200)));
+    await quietPeriod(1200);
 
-    expect(dialogLog(sandbox).filter((d) => d.op === "dialog_save")).toEqual([]);
+    expect(dialogLog(session.sandbox).filter((d) => d.op === "dialog_save")).toEqual([]);
     expect((await tabState(app.page)).modified).toEqual(["Untitled.md"]);
   });
 });
 
 describe("opening", () => {
   it("asks before opening a file over 5 MiB and opens it only on Yes", async () => {
-    const path = join(sandbox.docs, "big.txt");
+    const path = join(session.sandbox.docs, "big.txt");
     writeFileSync(path, Buffer.alloc(5 * 1024 * 1024 + 1, "a"));
-    app = await launch(sandbox);
+    const app = await session.start();
 
-    answerDialogs(sandbox, [path, "No"]);
+    answerDialogs(session.sandbox, [path, "No"]);
     await pressWithControl(app.page, "o");
-    await waitFor("the size question", () => dialogLog(sandbox).some((d) => d.op === "dialog_message"));
-    const question = dialogLog(sandbox).find((d) => d.op === "dialog_message")!;
+    await waitFor("the size question", () => dialogLog(session.sandbox).some((d) => d.op === "dialog_message"));
+    const question = dialogLog(session.sandbox).find((d) => d.op === "dialog_message")!;
     expect(question.title).toBe("큰 파일 경고");
     expect(question.message).toBe("이 파일은 5.0 MB 입니다. 에디터가 매우 느려질 수 있습니다.\n그래도 열까요?");
     expect((await tabState(app.page)).names).toEqual(["Untitled"]);
 
-    answerDialogs(sandbox, [path, "Yes"]);
+    answerDialogs(session.sandbox, [path, "Yes"]);
     await pressWithControl(app.page, "o");
-    await waitFor("the big file", async () => (await tabState(app!.page)).active === "big.txt", 30_000);
+    await waitFor("the big file", async () => (await tabState(app.page)).active === "big.txt", 30_000);
     expect((await editorText(app.page)).length).toBe(5 * 1024 * 1024 + 1);
   });
 
   it("asks about a file in a legacy encoding and shows it with replacement characters on Yes", async () => {
-    const path = join(sandbox.docs, "legacy.txt");
+    const path = join(session.sandbox.docs, "legacy.txt");
     const eucKr = "bec8b3e7c7cfbcbcbfe420b9ddb0a9bdc0b4cfb4d920c7d1b1b9beee20b9aebcadc0d4b4cfb4d9";
     writeFileSync(path, Buffer.from(eucKr, "hex"));
-    app = await launch(sandbox);
+    const app = await session.start();
 
-    answerDialogs(sandbox, [path, "Yes"]);
+    answerDialogs(session.sandbox, [path, "Yes"]);
     await pressWithControl(app.page, "o");
 
-    await waitFor("the legacy file", async () => (await tabState(app!.page)).active === "legacy.txt");
-    const question = dialogLog(sandbox).find((d) => d.op === "dialog_message")!;
+    await waitFor("the legacy file", async () => (await tabState(app.page)).active === "legacy.txt");
+    const question = dialogLog(session.sandbox).find((d) => d.op === "dialog_message")!;
     expect(question.title).toBe("인코딩 경고");
     expect(await editorText(app.page)).toContain("\uFFFD");
   });
 
   it("opens files with spaces, Korean, Japanese and very long names, and skips folders and missing files", async () => {
     const names = ["with space.md", "메모 파일.md", "日本語のメモ.md", `${"long".repeat(60)}.md`];
-    for (const name of names) writeFileSync(join(sandbox.docs, name), `text of ${name}`);
-    const folder = join(sandbox.docs, "a folder.md");
+    for (const name of names) writeFileSync(join(session.sandbox.docs, name), `text of ${name}`);
+    const folder = join(session.sandbox.docs, "a folder.md");
     mkdirSync(folder);
-    app = await launch(sandbox);
+    const app = await session.start();
 
-    answerDialogs(sandbox, [names.map((n) => join(sandbox.docs, n))]);
+    answerDialogs(session.sandbox, [names.map((n) => join(session.sandbox.docs, n))]);
     await pressWithControl(app.page, "o");
-    await waitFor("every file", async () => (await tabState(app!.page)).names.length === names.length);
+    await waitFor("every file", async () => (await tabState(app.page)).names.length === names.length);
     expect((await tabState(app.page)).names).toEqual(names);
     expect(await editorText(app.page)).toBe(`text of ${names[3]}`);
 
     // A folder or a vanished file stops the open road without a tab or a message.
-    answerDialogs(sandbox, [[folder, join(sandbox.docs, "gone.md")]]);
+    answerDialogs(session.sandbox, [[folder, join(session.sandbox.docs, "gone.md")]]);
     await pressWithControl(app.page, "o");
-    await waitFor("the dialog answered", () => dialogLog(sandbox).filter((d) => d.op === "dialog_open").length === 2);
+    await waitFor("the dialog answered", () => dialogLog(session.sandbox).filter((d) => d.op === "dialog_open").length === 2);
     expect((await tabState(app.page)).names).toEqual(names);
-    expect(dialogLog(sandbox).filter((d) => d.op === "dialog_message")).toEqual([]);
+    expect(dialogLog(session.sandbox).filter((d) => d.op === "dialog_message")).toEqual([]);
   });
 });
 
 describe("changes made by other programs", () => {
   it("asks once when the window regains focus after the active file changed on disk", async () => {
-    const path = join(sandbox.docs, "shared.md");
+    const path = join(session.sandbox.docs, "shared.md");
     writeFileSync(path, "mine");
-    app = await launch(sandbox);
+    const app = await session.start();
     // Opened by a second launch rather than by keys: input sent over the debugging
     // protocol pins the page's focus, and this test needs real focus changes.
-    await secondLaunch(sandbox, [path], sandbox.docs);
-    await waitFor("the file", async () => (await editorText(app!.page)) === "mine");
+    await secondLaunch(session.sandbox, [path], session.sandbox.docs);
+    await waitFor("the file", async () => (await editorText(app.page)) === "mine");
 
     writeFileSync(path, "theirs");
     const later = new Date(Date.now() + 5000);
     utimesSync(path, later, later);
-    answerDialogs(sandbox, ["No"]);
+    answerDialogs(session.sandbox, ["No"]);
     await regainFocus(app);
-    await waitFor("the question", () => dialogLog(sandbox).some((d) => d.title === "외부 변경 감지"));
-    expect(dialogLog(sandbox).find((d) => d.title === "외부 변경 감지")!.message).toBe(
+    await waitFor("the question", () => dialogLog(session.sandbox).some((d) => d.title === "외부 변경 감지"));
+    expect(dialogLog(session.sandbox).find((d) => d.title === "외부 변경 감지")!.message).toBe(
       '"shared.md" 파일이 외부에서 수정되었습니다.\n다시 읽을까요?',
     );
 
     await regainFocus(app);
-    await waitFor("a quiet moment", () => new Promise((r) => setTimeout(() => r(true), 500)));
-    expect(dialogLog(sandbox).filter((d) => d.title === "외부 변경 감지")).toHaveLength(1);
+    await quietPeriod(500);
+    expect(dialogLog(session.sandbox).filter((d) => d.title === "외부 변경 감지")).toHaveLength(1);
     expect(await editorText(app.page)).toBe("mine");
   });
 });

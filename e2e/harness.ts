@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer, { type Browser, type Page } from "puppeteer-core";
+import { afterEach, beforeEach } from "vitest";
 
 export const repoRoot = fileURLToPath(new URL("..", import.meta.url));
 export const binary = join(repoRoot, "build/host/quillora");
@@ -82,6 +83,11 @@ async function waitFor<T>(what: string, probe: () => Promise<T | undefined> | T 
 
 export { waitFor };
 
+/** Lets time pass, for checking that something did not happen (there is no event to wait for). */
+export function quietPeriod(ms: number): Promise<void> {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
 export interface Quillora {
   process: ChildProcess;
   browser: Browser;
@@ -147,6 +153,36 @@ export async function launch(sandbox: Sandbox, options: LaunchOptions = {}): Pro
     child.kill("SIGKILL");
     throw new Error(`${String(error)}\n--- program output ---\n${output}`);
   }
+}
+
+/** A fresh sandbox for each test of a file, and the programs a test started, stopped after it. */
+export interface TestSession {
+  readonly sandbox: Sandbox;
+  start: (options?: LaunchOptions) => Promise<Quillora>;
+}
+
+/** Registers the hooks that give every test of the calling file its own session. */
+export function useTestSession(): TestSession {
+  let sandbox: Sandbox | undefined;
+  const running: Quillora[] = [];
+  beforeEach(() => {
+    sandbox = makeSandbox();
+  });
+  afterEach(async () => {
+    for (const app of running.splice(0)) await app.stop();
+    if (sandbox) removeSandbox(sandbox);
+  });
+  return {
+    get sandbox() {
+      if (!sandbox) throw new Error("the session's sandbox exists only inside a test");
+      return sandbox;
+    },
+    async start(options) {
+      const app = await launch(this.sandbox, options);
+      running.push(app);
+      return app;
+    },
+  };
 }
 
 /** Runs a second launch in the same sandbox and returns its exit code. */

@@ -3,7 +3,7 @@ import { createServer } from "node:http";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { invokeHost, launch, makeSandbox, removeSandbox, waitFor, type Quillora, type Sandbox } from "./harness";
+import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, waitFor, type Quillora, type Sandbox } from "./harness";
 
 let sandbox: Sandbox;
 let app: Quillora;
@@ -101,7 +101,7 @@ describe("isolation of the host", () => {
       location.href = "https://example.invalid/other";
       window.open("https://example.invalid/popup");
     });
-    await new Promise((r) => setTimeout(r, 800));
+    await quietPeriod(800);
 
     expect(app.page.url().startsWith("quillora://app")).toBe(true);
     const pages = await app.browser.pages();

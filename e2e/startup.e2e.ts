@@ -1,41 +1,23 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   answerDialogs,
   editorText,
   invokeHost,
-  launch,
-  makeSandbox,
-  removeSandbox,
   secondLaunch,
   tabState,
+  useTestSession,
   waitFor,
-  type Quillora,
-  type Sandbox,
+  type LaunchOptions,
 } from "./harness";
 
-let sandbox: Sandbox;
-const running: Quillora[] = [];
-
-async function start(options?: Parameters<typeof launch>[1]): Promise<Quillora> {
-  const app = await launch(sandbox, options);
-  running.push(app);
-  return app;
-}
-
-beforeEach(() => {
-  sandbox = makeSandbox();
-});
-
-afterEach(async () => {
-  for (const app of running.splice(0)) await app.stop();
-  removeSandbox(sandbox);
-});
+const session = useTestSession();
+const start = (options?: LaunchOptions) => session.start(options);
 
 describe("starting with a file", () => {
   it("shows the file named on the command line in the only tab and names the window after it", async () => {
-    writeFileSync(join(sandbox.docs, "notes.md"), "# Notes\n\nfirst line\n");
+    writeFileSync(join(session.sandbox.docs, "notes.md"), "# Notes\n\nfirst line\n");
     const app = await start({ args: ["notes.md"] });
 
     await waitFor("the file's text", async () => (await editorText(app.page)) === "# Notes\n\nfirst line\n");
@@ -63,11 +45,11 @@ describe("starting with a file", () => {
 
 describe("a second launch", () => {
   it("hands its file to the running window, judged from the running window's folder, and ends", async () => {
-    writeFileSync(join(sandbox.docs, "later.md"), "handed over");
-    const app = await start({ cwd: sandbox.docs });
+    writeFileSync(join(session.sandbox.docs, "later.md"), "handed over");
+    const app = await start({ cwd: session.sandbox.docs });
 
     // The second launch runs elsewhere: later.md only exists relative to the first one.
-    const exitCode = await secondLaunch(sandbox, ["later.md"], sandbox.root);
+    const exitCode = await secondLaunch(session.sandbox, ["later.md"], session.sandbox.root);
 
     expect(exitCode).toBe(0);
     await waitFor("the handed-over file", async () => (await tabState(app.page)).active === "later.md");
@@ -78,12 +60,12 @@ describe("a second launch", () => {
 
 describe("restarting", () => {
   it("restores the open files and the active tab, and reads their texts from disk", async () => {
-    const first = join(sandbox.docs, "first.md");
-    const second = join(sandbox.docs, "second.md");
+    const first = join(session.sandbox.docs, "first.md");
+    const second = join(session.sandbox.docs, "second.md");
     writeFileSync(first, "one");
     writeFileSync(second, "two");
     const app = await start();
-    answerDialogs(sandbox, [[first, second]]);
+    answerDialogs(session.sandbox, [[first, second]]);
     await app.page.keyboard.down("Control");
     await app.page.keyboard.press("o");
     await app.page.keyboard.up("Control");

@@ -1,37 +1,25 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import {
   answerDialogs,
   dialogLog,
   dropFiles,
   editorText,
-  launch,
-  makeSandbox,
-  removeSandbox,
   tabState,
+  useTestSession,
+  quietPeriod,
   waitFor,
   type Quillora,
-  type Sandbox,
 } from "./harness";
 
-let sandbox: Sandbox;
-let app: Quillora | undefined;
+const session = useTestSession();
 
-beforeEach(() => {
-  sandbox = makeSandbox();
-});
-
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-  removeSandbox(sandbox);
-});
 
 async function startWithEdit(): Promise<{ app: Quillora; path: string }> {
-  const path = join(sandbox.docs, "draft.md");
+  const path = join(session.sandbox.docs, "draft.md");
   writeFileSync(path, "saved");
-  const started = await launch(sandbox, { args: [path] });
+  const started = await session.start({ args: [path] });
   await waitFor("the text", async () => (await editorText(started.page)) === "saved");
   await started.page.focus(".editor-wrapper textarea");
   await started.page.keyboard.press("End");
@@ -42,12 +30,12 @@ async function startWithEdit(): Promise<{ app: Quillora; path: string }> {
 
 describe("closing the window", () => {
   it("closes at once when nothing is modified", async () => {
-    app = await launch(sandbox);
+    const app = await session.start();
 
     app.requestClose();
 
     expect(await app.exited).toBe(0);
-    expect(dialogLog(sandbox)).toEqual([]);
+    expect(dialogLog(session.sandbox)).toEqual([]);
   });
 
   it.each([
@@ -55,34 +43,33 @@ describe("closing the window", () => {
     { answer: "닫기", closes: true, onDisk: "saved" },
     { answer: null, closes: false, onDisk: "saved" },
   ])("with unsaved work asks first; the answer $answer decides", async ({ answer, closes, onDisk }) => {
-    const started = await startWithEdit();
-    app = started.app;
-    answerDialogs(sandbox, [answer]);
+    const { app, path } = await startWithEdit();
+    answerDialogs(session.sandbox, [answer]);
 
     app.requestClose();
 
-    await waitFor("the question", () => dialogLog(sandbox).length === 1);
-    expect(dialogLog(sandbox)[0]).toMatchObject({ op: "dialog_message", message: expect.stringContaining('"draft.md"') });
+    await waitFor("the question", () => dialogLog(session.sandbox).length === 1);
+    expect(dialogLog(session.sandbox)[0]).toMatchObject({ op: "dialog_message", message: expect.stringContaining('"draft.md"') });
     if (closes) {
       expect(await app.exited).toBe(0);
     } else {
-      await new Promise((r) => setTimeout(r, 500));
+      await quietPeriod(500);
       expect(app.process.exitCode).toBeNull();
       expect((await tabState(app.page)).modified).toEqual(["draft.md"]);
     }
-    expect(readFileSync(started.path, "utf8")).toBe(onDisk);
+    expect(readFileSync(path, "utf8")).toBe(onDisk);
   });
 });
 
 describe("dropping files on the window", () => {
   it("opens each dropped file in a tab and leaves the interface in place", async () => {
-    const paths = ["dropped one.md", "드롭.txt"].map((name) => join(sandbox.docs, name));
+    const paths = ["dropped one.md", "드롭.txt"].map((name) => join(session.sandbox.docs, name));
     paths.forEach((path, i) => writeFileSync(path, `dropped ${i}`));
-    app = await launch(sandbox);
+    const app = await session.start();
 
     await dropFiles(app, paths);
 
-    await waitFor("both files", async () => (await tabState(app!.page)).names.length === 2);
+    await waitFor("both files", async () => (await tabState(app.page)).names.length === 2);
     expect((await tabState(app.page)).names.sort()).toEqual(["dropped one.md", "드롭.txt"].sort());
     expect(app.page.url().startsWith("quillora://app")).toBe(true);
   });
