@@ -15,17 +15,34 @@ function median(values: number[]): number {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function coldStartMs(): Promise<{ total: number; toNavigation: number }> {
+interface StartFigures {
+  /** Spawn to the interface's first paint. */
+  total: number;
+  /** Spawn to the start of the page's navigation: Qt, the web engine and its processes. */
+  toNavigation: number;
+  /** Navigation start to the document served by the host. */
+  document: number;
+  /** Navigation start to the end of DOMContentLoaded (scripts and styles loaded and run). */
+  contentLoaded: number;
+}
+
+async function coldStart(): Promise<StartFigures> {
   const sandbox = makeSandbox();
   const spawnedAt = Date.now();
   const app = await launch(sandbox);
-  const page = await app.page.evaluate(() => ({
-    origin: performance.timeOrigin,
-    paint: performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? performance.getEntriesByName("first-paint")[0]?.startTime ?? NaN,
-  }));
+  const page = await app.page.evaluate(() => {
+    const navigation = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming;
+    const paint = performance.getEntriesByName("first-contentful-paint")[0] ?? performance.getEntriesByName("first-paint")[0];
+    return { origin: performance.timeOrigin, paint: paint?.startTime ?? NaN, document: navigation.responseEnd, contentLoaded: navigation.domContentLoadedEventEnd };
+  });
   await app.stop();
   removeSandbox(sandbox);
-  return { total: page.origin + page.paint - spawnedAt, toNavigation: page.origin - spawnedAt };
+  return {
+    total: page.origin + page.paint - spawnedAt,
+    toNavigation: page.origin - spawnedAt,
+    document: page.document,
+    contentLoaded: page.contentLoaded,
+  };
 }
 
 function descendants(pid: number): number[] {
@@ -79,10 +96,12 @@ async function openLargeFileMs(app: Quillora, sandbox: Sandbox, path: string, le
   return shown;
 }
 
-const starts = [];
-for (let i = 0; i < runs; i++) starts.push(await coldStartMs());
-console.log(`cold start to first paint: median ${median(starts.map((s) => s.total)).toFixed(0)} ms ` +
-  `(runs: ${starts.map((s) => s.total.toFixed(0)).join(", ")}; process start to page navigation: median ${median(starts.map((s) => s.toNavigation)).toFixed(0)} ms)`);
+const starts: StartFigures[] = [];
+for (let i = 0; i < runs; i++) starts.push(await coldStart());
+const medianOf = (key: keyof StartFigures) => median(starts.map((s) => s[key])).toFixed(0);
+console.log(`cold start to first paint: median ${medianOf("total")} ms (runs: ${starts.map((s) => s.total.toFixed(0)).join(", ")})`);
+console.log(`  of which: process start to page navigation ${medianOf("toNavigation")} ms; then document served ${medianOf("document")} ms, ` +
+  `scripts run (DOMContentLoaded) ${medianOf("contentLoaded")} ms, first paint ${(median(starts.map((s) => s.total - s.toNavigation))).toFixed(0)} ms after navigation`);
 
 const sandbox = makeSandbox();
 const small = join(sandbox.docs, "small.md");

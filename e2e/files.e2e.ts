@@ -10,11 +10,11 @@ import {
   focusWindowOf,
   secondLaunch,
   tabState,
-  useTestSession,
   quietPeriod,
   waitFor,
   type Quillora,
 } from "./harness";
+import { useTestSession } from "./session";
 
 const session = useTestSession();
 

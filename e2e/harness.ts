@@ -8,7 +8,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer, { type Browser, type Page } from "puppeteer-core";
-import { afterEach, beforeEach } from "vitest";
 
 export const repoRoot = fileURLToPath(new URL("..", import.meta.url));
 export const binary = join(repoRoot, "build/host/quillora");
@@ -153,36 +152,6 @@ export async function launch(sandbox: Sandbox, options: LaunchOptions = {}): Pro
     child.kill("SIGKILL");
     throw new Error(`${String(error)}\n--- program output ---\n${output}`);
   }
-}
-
-/** A fresh sandbox for each test of a file, and the programs a test started, stopped after it. */
-export interface TestSession {
-  readonly sandbox: Sandbox;
-  start: (options?: LaunchOptions) => Promise<Quillora>;
-}
-
-/** Registers the hooks that give every test of the calling file its own session. */
-export function useTestSession(): TestSession {
-  let sandbox: Sandbox | undefined;
-  const running: Quillora[] = [];
-  beforeEach(() => {
-    sandbox = makeSandbox();
-  });
-  afterEach(async () => {
-    for (const app of running.splice(0)) await app.stop();
-    if (sandbox) removeSandbox(sandbox);
-  });
-  return {
-    get sandbox() {
-      if (!sandbox) throw new Error("the session's sandbox exists only inside a test");
-      return sandbox;
-    },
-    async start(options) {
-      const app = await launch(this.sandbox, options);
-      running.push(app);
-      return app;
-    },
-  };
 }
 
 /** Runs a second launch in the same sandbox and returns its exit code. */

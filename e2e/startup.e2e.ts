@@ -7,10 +7,10 @@ import {
   invokeHost,
   secondLaunch,
   tabState,
-  useTestSession,
   waitFor,
   type LaunchOptions,
 } from "./harness";
+import { useTestSession } from "./session";
 
 const session = useTestSession();
 const start = (options?: LaunchOptions) => session.start(options);

@@ -7,11 +7,11 @@ import {
   dropFiles,
   editorText,
   tabState,
-  useTestSession,
   quietPeriod,
   waitFor,
   type Quillora,
 } from "./harness";
+import { useTestSession } from "./session";
 
 const session = useTestSession();
 
