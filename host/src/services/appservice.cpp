@@ -38,6 +38,7 @@ void AppService::registerOperations(HostBridge &bridge)
             {QStringLiteral("name"), QString::fromUtf8(identity::ProductName)},
             {QStringLiteral("version"), QString::fromUtf8(identity::Version)},
             {QStringLiteral("identifier"), QString::fromUtf8(identity::Identifier)},
+            {QStringLiteral("website"), QString::fromUtf8(identity::Website)},
             {QStringLiteral("testAutoSaveMs"), testAutoSaveMs()},
         });
     });

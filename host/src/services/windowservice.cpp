@@ -88,6 +88,7 @@ BridgeResult WindowService::info() const
         {QStringLiteral("minimized"), m_window->isMinimized()},
         {QStringLiteral("fullscreen"), m_window->isFullScreen()},
         {QStringLiteral("focused"), m_window->isActiveWindow()},
+        {QStringLiteral("alwaysOnTop"), m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)},
         {QStringLiteral("monitors"), monitors()},
     });
 }
