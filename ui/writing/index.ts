@@ -1,0 +1,14 @@
+export { countText, readingMinutes, EMPTY_COUNTS } from "./counts";
+export type { TextCounts } from "./counts";
+export {
+  WORD_TARGET_KEY,
+  parseWordTarget,
+  loadWordTarget,
+  storeWordTarget,
+  confirmWordTarget,
+  wordTargetPromptText,
+  targetProgress,
+} from "./wordTarget";
+export { statusBarContent } from "./statusBarContent";
+export type { StatusBarProps, StatusBarContent, StatusItem } from "./statusBarContent";
+export { StatusBar } from "./StatusBar";
