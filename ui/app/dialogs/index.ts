@@ -1,0 +1,11 @@
+export { DialogFrame, DialogMessage } from "./DialogFrame";
+export type { DialogFrameProps, DialogAction } from "./DialogFrame";
+export { PromptDialog } from "./PromptDialog";
+export type { PromptDialogProps } from "./PromptDialog";
+export { MessageDialog } from "./MessageDialog";
+export type { MessageDialogProps } from "./MessageDialog";
+export { AboutDialog } from "./AboutDialog";
+export type { AboutDialogProps } from "./AboutDialog";
+export { OPEN_SOURCE_COMPONENTS } from "./components";
+export type { OpenSourceComponent } from "./components";
+export { APP_NAME, APP_VERSION, addressWithoutScheme } from "./about";
