@@ -1,2 +1,17 @@
-// Importing this folder applies the stylesheet.
-import "./app.css";
+// Importing this folder applies the stylesheet: the themes first, then the page skeleton,
+// then one file per region of the window. The order matters where rules overlap.
+import "./themes.css";
+import "./base.css";
+import "./menubar.css";
+import "./toolbar.css";
+import "./commandStrip.css";
+import "./tabbar.css";
+import "./editor.css";
+import "./statusbar.css";
+import "./dialogs.css";
+import "./toast.css";
+import "./focus.css";
+import "./print.css";
+
+export type { Theme } from "./themes";
+export { DEFAULT_THEME, THEMES } from "./themes";
