@@ -1,12 +1,20 @@
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { Store, TabManager } from "../documents";
 import { TabBar } from "../documents";
-import { PlainTextEditor } from "../editing";
+import type { EditorHandle } from "../editing";
+import { LANGUAGES, LanguageContext, fillPlaceholder, languageFor } from "../i18n";
+import { THEMES } from "../styles/themes";
+import { StatusBar, wordTargetPromptText } from "../writing";
 import { ignoreFailure } from "./async";
-import { CommandStrip } from "./CommandStrip";
+import type { Controller } from "./controller";
+import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
+import { EditorArea } from "./EditorArea";
+import { chooseEditor } from "./editorChoice";
+import { FocusExitStrip } from "./FocusExitStrip";
 import type { HostClient } from "./host";
-import type { SettingsStore } from "./settings";
+import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
+import { Toolbar } from "./Toolbar";
 
 function useStore<T>(store: Store<T>): T {
   const [value, setValue] = useState(store.get);
@@ -20,44 +28,103 @@ function useStore<T>(store: Store<T>): T {
 export interface AppProps {
   manager: TabManager;
   host: HostClient;
-  settings: SettingsStore;
+  controller: Controller;
 }
 
-/** The window's shell: file commands, the tab bar and the editor of the active tab. */
-export function App({ manager, host, settings }: AppProps) {
-  const state = useStore(manager.store);
+/**
+ * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the editor of the active
+ * tab, status bar, dialogs and toast, all under the language of the controller's state.
+ */
+export function App({ manager, host, controller }: AppProps) {
+  const tabs = useStore(manager.store);
   const recentFiles = useStore(manager.recentFiles);
-  const active = state.tabs.find((t) => t.id === state.activeTabId) ?? state.tabs[0];
+  const view = useStore(controller.view);
+  const editorRef = useRef<EditorHandle>(null);
+  const language = useMemo(() => languageFor(view.lang), [view.lang]);
+  const { t } = language;
+  const { commands } = controller;
+  const active = tabs.tabs.find((tab) => tab.id === tabs.activeTabId) ?? tabs.tabs[0];
+  const { focusMode } = view;
 
   // Effects run after the first paint, which is when the session starts.
-  useEffect(() => startSession({ manager, host, settings }), [manager, host, settings]);
+  useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
 
   return (
-    <div class="app">
-      <CommandStrip
-        recentFiles={recentFiles}
-        onOpen={() => ignoreFailure(manager.openFile())}
-        onSave={() => ignoreFailure(manager.saveFile())}
-        onSaveAs={() => ignoreFailure(manager.saveFileAs())}
-        onOpenRecent={(path) => ignoreFailure(manager.openRecentFile(path))}
-      />
-      <TabBar
-        tabs={state.tabs}
-        activeTabId={state.activeTabId}
-        onSwitch={manager.switchTab}
-        onClose={(id) => ignoreFailure(manager.closeTab(id))}
-        onNew={manager.newFile}
-        onReorder={manager.reorderTabs}
-      />
-      <div class="main-area">
-        <div class="editor-wrapper">
-          <PlainTextEditor
-            key={`${active.id}:${active.fileVersion}`}
-            text={active.content}
-            onChange={manager.setContent}
+    <LanguageContext.Provider value={language}>
+      <div class={focusMode ? "app focus-mode" : "app"}>
+        {focusMode && <FocusExitStrip onExit={commands.onToggleFocus} />}
+        {!focusMode && (
+          <MenuBar
+            fileName={active.fileName}
+            isModified={active.isModified}
+            fileType={active.fileType}
+            sourceMode={view.sourceMode}
+            htmlPreview={view.htmlPreview}
+            sidebarVisible={view.sidebarVisible}
+            fileTreeVisible={view.fileTreeVisible}
+            focusMode={focusMode}
+            writingMode={view.writingMode}
+            alwaysOnTop={view.alwaysOnTop}
+            autoSaveEnabled={view.autoSaveEnabled}
+            recentFiles={recentFiles}
+            fontSize={view.fontSize}
+            theme={view.theme}
+            themes={THEMES}
+            languages={LANGUAGES}
+            commands={commands}
+            onFeedback={controller.openFeedback}
           />
+        )}
+        {!focusMode && !view.sourceMode && <Toolbar editorRef={editorRef} />}
+        {!focusMode && (
+          <TabBar
+            tabs={tabs.tabs}
+            activeTabId={tabs.activeTabId}
+            onSwitch={manager.switchTab}
+            onClose={(id) => ignoreFailure(manager.closeTab(id))}
+            onNew={commands.onNew}
+            onReorder={manager.reorderTabs}
+          />
+        )}
+        <div class="main-area">
+          <div class="editor-wrapper">
+            <EditorArea tab={active} kind={chooseEditor(active.fileType, view)} onChange={controller.editorChanged} />
+          </div>
         </div>
+        {!focusMode && (
+          <StatusBar
+            chars={view.counts.chars}
+            words={view.counts.words}
+            lines={view.counts.lines}
+            filePath={active.filePath}
+            sourceMode={view.sourceMode}
+            autoSave={view.autoSaveEnabled}
+            fontSize={view.fontSize}
+            wordTarget={view.wordTarget}
+            selectionCount={view.selectionCount}
+          />
+        )}
+        <AboutDialog visible={view.aboutVisible} onClose={controller.closeAbout} website={view.website} onOpenLink={controller.openExternal} />
+        <PromptDialog
+          visible={view.wordTargetPromptVisible}
+          title={t("menu.wordTarget")}
+          placeholder="500"
+          defaultValue={wordTargetPromptText(view.wordTarget)}
+          onConfirm={controller.confirmWordTarget}
+          onCancel={controller.cancelWordTarget}
+        />
+        <MessageDialog
+          visible={view.whatsNewVersion !== null}
+          title={fillPlaceholder(t("update.whatsNewTitle"), "{version}", view.whatsNewVersion ?? "")}
+          message={fillPlaceholder(t("update.whatsNewMessage"), "{version}", view.whatsNewVersion ?? "")}
+          onClose={controller.closeWhatsNew}
+        />
+        {view.toast && (
+          <div key={view.toast.serial} class="app-toast" role="status">
+            {view.toast.text}
+          </div>
+        )}
       </div>
-    </div>
+    </LanguageContext.Provider>
   );
 }

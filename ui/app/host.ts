@@ -20,6 +20,8 @@ export interface AppInfo {
   name: string;
   version: string;
   identifier: string;
+  /** The maker's web address, e.g. "https://quillora.app". */
+  website: string;
   testAutoSaveMs: number | null;
 }
 
@@ -67,6 +69,12 @@ export interface HostClient {
   appInfo(): Promise<AppInfo>;
   /** Lets a pending close request of the main window go ahead. */
   confirmWindowClose(): Promise<void>;
+  /** Keeps the main window above other windows, or stops doing so. */
+  setAlwaysOnTop(value: boolean): Promise<void>;
+  /** Opens an http, https, mailto or tel address with the system's default application. */
+  openWithSystem(target: string): Promise<void>;
+  /** Opens an http or https address in a separate plain web-view window without the bridge. */
+  openFallbackWindow(url: string): Promise<void>;
 }
 
 /** The part of a window the client needs; a test can hand in its own. */
@@ -180,6 +188,15 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
     appInfo: () => invoke<AppInfo>("app_info"),
     confirmWindowClose: async () => {
       await invoke("window_confirm_close");
+    },
+    setAlwaysOnTop: async (value) => {
+      await invoke("window_set_always_on_top", { value });
+    },
+    openWithSystem: async (target) => {
+      await invoke("opener_open", { target });
+    },
+    openFallbackWindow: async (url) => {
+      await invoke("window_open_fallback", { url });
     },
   };
 }

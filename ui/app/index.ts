@@ -1,5 +1,10 @@
 export { App } from "./App";
 export type { AppProps } from "./App";
+export { createController } from "./controller";
+export type { Controller, ViewState, WindowPlatform } from "./controller";
+export type { AppCommands } from "./commands";
+export { featureHooks } from "./featureHooks";
+export type { FeatureHooks, FormatResult } from "./featureHooks";
 export { createHostClient, base64ToBytes } from "./host";
 export type { HostClient, FileStat, AppInfo, DialogFilter, MessageOptions, AskOptions } from "./host";
 export { createSettingsStore, readFlag, writeFlag } from "./settings";

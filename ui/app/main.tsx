@@ -2,12 +2,15 @@ import { render } from "preact";
 import { createTabManager } from "../documents";
 import "../styles";
 import { App } from "./App";
+import { createController } from "./controller";
 import { createHostClient } from "./host";
 import { createSettingsStore } from "./settings";
+import { browserPlatform } from "./startup";
 
-// The tab list is restored here, before the first paint; texts follow after it.
+// The settings and the tab list are read here, before the first paint; texts follow after it.
 const settings = createSettingsStore();
 const host = createHostClient();
 const manager = createTabManager({ host, settings });
+const controller = createController({ manager, host, settings, platform: browserPlatform });
 
-render(<App manager={manager} host={host} settings={settings} />, document.getElementById("root")!);
+render(<App manager={manager} host={host} controller={controller} />, document.getElementById("root")!);

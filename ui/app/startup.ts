@@ -1,23 +1,18 @@
-// What the shell starts once the first paint is done, in this order: the command-line
-// file, the stored tab list and the restored texts, the question labels, the recent
-// files, auto-save, then the host events, window focus and keys.
+// What the shell starts once the first paint is done: the controller's start-up steps,
+// then the listeners on the host and the page (selection, "open-file", file drops,
+// window focus, keys, full-screen changes, and the request to close the window).
 import type { TabManager } from "../documents";
-import { DEFAULT_DIALOG_LABELS } from "../documents";
 import { ignoreFailure } from "./async";
+import type { Controller, WindowPlatform } from "./controller";
 import type { HostClient } from "./host";
-import { neighbourTabId, shortcutFor } from "./keys";
-import type { ShortcutCommand } from "./keys";
-import { readFlag, writeFlag } from "./settings";
-import type { SettingsStore } from "./settings";
+import { CONTROLLER_KEYS, FOCUS_KEYS, keyListener } from "./keys";
+import type { ControllerKeyCommand } from "./keys";
 import { answerCloseRequest } from "./windowClose";
-
-export const AUTO_SAVE_KEY = "quillora_autosave";
-export const AUTO_SAVE_PERIOD_MS = 30000;
 
 export interface SessionOptions {
   manager: TabManager;
   host: HostClient;
-  settings: SettingsStore;
+  controller: Controller;
 }
 
 interface DragDropPayload {
@@ -25,88 +20,59 @@ interface DragDropPayload {
   paths: string[];
 }
 
-/** Runs a shortcut's command on the tab manager. */
-export function runShortcut(manager: TabManager, command: ShortcutCommand): void {
+/** The platform of the real page: the root element's theme, full-screen and print. */
+export const browserPlatform: WindowPlatform = {
+  applyTheme(id) {
+    document.documentElement.dataset.theme = id;
+  },
+  enterFullScreen() {
+    document.documentElement.requestFullscreen().catch(() => undefined);
+  },
+  leaveFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => undefined);
+  },
+  print() {
+    window.print();
+  },
+};
+
+/**
+ * The length of the current selection in UTF-16 code units. A selection inside a text
+ * field is not part of the document's selection, so the focused field's is counted then.
+ */
+export function selectionLength(doc: Document): number {
+  const focused = doc.activeElement;
+  if (focused instanceof HTMLTextAreaElement || focused instanceof HTMLInputElement) {
+    // Fields without a text selection (numbers, check boxes) give null here.
+    const { selectionStart, selectionEnd } = focused;
+    if (selectionStart !== null && selectionEnd !== null) return selectionEnd - selectionStart;
+  }
+  return doc.getSelection()?.toString().length ?? 0;
+}
+
+/** Runs one of the controller's own shortcuts. */
+function runControllerKey(controller: Controller, command: ControllerKeyCommand): void {
   switch (command) {
-    case "open":
-      ignoreFailure(manager.openFile());
-      return;
-    case "save":
-      ignoreFailure(manager.saveFile());
-      return;
-    case "saveAs":
-      ignoreFailure(manager.saveFileAs());
-      return;
-    case "newMarkdown":
-      manager.newFile("markdown");
+    case "print":
+      controller.print();
       return;
     case "closeTab":
-      ignoreFailure(manager.closeTab(manager.activeTabId));
+      controller.closeTab();
       return;
     case "nextTab":
-    case "previousTab": {
-      const id = neighbourTabId(manager.tabs, manager.activeTabId, command === "nextTab" ? 1 : -1);
-      if (id !== null) manager.switchTab(id);
+    case "previousTab":
+      controller.switchToNeighbour(command === "nextTab" ? 1 : -1);
       return;
-    }
+    default:
+      controller.commands[command]();
   }
 }
 
-/** Keeps the active tab's path at the front of the recent files whenever it changes to a path. */
-function trackRecentFiles(manager: TabManager): () => void {
-  let lastPath = manager.filePath;
-  if (lastPath !== null) manager.pushRecentFile(lastPath);
-  return manager.store.subscribe(() => {
-    const path = manager.filePath;
-    if (path !== null && path !== lastPath) manager.pushRecentFile(path);
-    lastPath = path;
-  });
-}
-
-/**
- * Starts auto-save unless it is switched off: every period, each modified tab that has a
- * path is written. The period is 30 s, or the host's test period when it gives one.
- * Returns the function that stops it.
- */
-function startAutoSave(manager: TabManager, host: HostClient, settings: SettingsStore): () => void {
-  const enabled = readFlag(settings, AUTO_SAVE_KEY, true);
-  writeFlag(settings, AUTO_SAVE_KEY, enabled);
-  if (!enabled) return () => undefined;
-
-  let stopped = false;
-  let timer: ReturnType<typeof setInterval> | undefined;
-  let passRunning = false;
-  const pass = () => {
-    // A slow pass is not overtaken by the next one writing the same tabs.
-    if (passRunning) return;
-    passRunning = true;
-    manager.saveAllModified().finally(() => {
-      passRunning = false;
-    });
-  };
-  host
-    .appInfo()
-    .then((info) => (typeof info.testAutoSaveMs === "number" ? info.testAutoSaveMs : AUTO_SAVE_PERIOD_MS))
-    .catch(() => AUTO_SAVE_PERIOD_MS)
-    .then((period) => {
-      if (!stopped) timer = setInterval(pass, period);
-    });
-  return () => {
-    stopped = true;
-    clearInterval(timer);
-  };
-}
-
 /** Starts everything that runs after the first paint; returns the function that stops it again. */
-export function startSession({ manager, host, settings }: SessionOptions): () => void {
-  ignoreFailure(manager.openCommandLineFile());
-  manager.persistTabs();
-  ignoreFailure(manager.restoreTabTexts());
-  // Korean until the language tables arrive; they will hand over the labels of the chosen language.
-  manager.setDialogLabels(DEFAULT_DIALOG_LABELS);
-  const stopRecent = trackRecentFiles(manager);
-  const stopAutoSave = startAutoSave(manager, host, settings);
+export function startSession({ manager, host, controller }: SessionOptions): () => void {
+  const stopController = controller.startUp();
 
+  const onSelectionChange = () => controller.selectionChanged(selectionLength(document));
   const unlistenOpenFile = host.listen<string>("open-file", (path) => {
     if (typeof path === "string" && path !== "") ignoreFailure(manager.loadFileFromPath(path));
   });
@@ -114,6 +80,12 @@ export function startSession({ manager, host, settings }: SessionOptions): () =>
     if (payload?.type !== "drop" || !Array.isArray(payload.paths)) return;
     for (const path of payload.paths) ignoreFailure(manager.loadFileFromPath(path));
   });
+  const onFocus = () => ignoreFailure(manager.reloadActiveTabIfChanged());
+  const onControllerKey = keyListener(CONTROLLER_KEYS, (command) => runControllerKey(controller, command));
+  const onFocusKey = keyListener(FOCUS_KEYS, () => controller.commands.onToggleFocus(), () => controller.view.get().focusMode);
+  const onFullScreenChange = () => {
+    if (!document.fullscreenElement) controller.fullScreenLeft();
+  };
 
   // A second close request while the first question is open would ask twice.
   let closeRunning = false;
@@ -127,23 +99,21 @@ export function startSession({ manager, host, settings }: SessionOptions): () =>
       });
   });
 
-  const onFocus = () => ignoreFailure(manager.reloadActiveTabIfChanged());
-  const onKeyDown = (event: KeyboardEvent) => {
-    const command = shortcutFor(event);
-    if (command === null) return;
-    event.preventDefault();
-    runShortcut(manager, command);
-  };
+  document.addEventListener("selectionchange", onSelectionChange);
   window.addEventListener("focus", onFocus);
-  window.addEventListener("keydown", onKeyDown);
+  window.addEventListener("keydown", onControllerKey);
+  window.addEventListener("keydown", onFocusKey);
+  document.addEventListener("fullscreenchange", onFullScreenChange);
 
   return () => {
-    stopRecent();
-    stopAutoSave();
+    stopController();
     unlistenOpenFile();
     unlistenDrop();
     unlistenClose();
+    document.removeEventListener("selectionchange", onSelectionChange);
     window.removeEventListener("focus", onFocus);
-    window.removeEventListener("keydown", onKeyDown);
+    window.removeEventListener("keydown", onControllerKey);
+    window.removeEventListener("keydown", onFocusKey);
+    document.removeEventListener("fullscreenchange", onFullScreenChange);
   };
 }

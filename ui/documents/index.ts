@@ -9,4 +9,5 @@ export { createTabManager } from "./tabManager";
 export type { TabManager, TabManagerOptions } from "./tabManager";
 export type { DocumentHost } from "./fileOperations";
 export type { Store } from "./store";
+export { createStore } from "./store";
 export { TabBar } from "./TabBar";

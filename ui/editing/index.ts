@@ -1,2 +1,3 @@
 export { PlainTextEditor } from "./PlainTextEditor";
 export type { PlainTextEditorProps } from "./PlainTextEditor";
+export type { EditorHandle, HeadingLevel } from "./editorHandle";

@@ -60,21 +60,17 @@ describe("editing and saving", () => {
     await page.waitForTabBar("[Untitled]");
   });
 
-  it("opens files from the Open button and offers them as recent files", async () => {
+  it("opens files from the File menu and offers them there as recent files", async () => {
     const page = await start({
       files: { "/docs/one.md": { text: "1" }, "/docs/two.json": { text: "{}" } },
       answers: [["/docs/one.md", "/docs/two.json"]],
     });
-    await page.page.click(".command-strip-button:first-child");
+    await page.chooseMenuItem(0, "열기");
     await page.waitForTabBar("one.md [two.json]");
     const [open] = await page.calls("dialog_open");
     expect(open.args.multiple).toBe(true);
     expect(open.args.filters[0]).toEqual({ name: "Markdown", extensions: ["md", "markdown", "mdx"] });
-    await page.page.waitForFunction(() => document.querySelectorAll(".command-strip-recent-item").length === 2);
-    expect(await page.page.$$eval(".command-strip-recent-item", (items) => items.map((i) => i.textContent))).toEqual([
-      "two.json",
-      "one.md",
-    ]);
+    expect((await page.menuLines(0)).slice(4, 8)).toEqual(["---", "two.json", "one.md", "---"]);
   });
 });
 

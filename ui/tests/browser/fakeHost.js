@@ -74,6 +74,7 @@
       name: "Quillora",
       version: "1.16.1",
       identifier: "app.quillora",
+      website: "https://quillora.app",
       testAutoSaveMs: config.testAutoSaveMs === undefined ? null : config.testAutoSaveMs,
     }),
     fs_exists: ({ path }) => files.has(path),
@@ -94,6 +95,13 @@
       host.closeConfirmed++;
       return null;
     },
+    window_set_always_on_top: () => null,
+    opener_open: ({ target }) => {
+      if (config.openerFails) throw new Error("Operation not permitted: opener_open");
+      if (!/^((mailto:\w+)|(tel:\w+)|(https?:\/\/\w+)).+/.test(target)) throw new Error("Not allowed to open " + target);
+      return null;
+    },
+    window_open_fallback: () => null,
     event_listen: ({ event }) => {
       listened.add(event);
       return null;

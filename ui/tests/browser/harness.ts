@@ -75,6 +75,8 @@ export interface FakeHostConfig {
   cliPath?: string;
   failingWrites?: string[];
   testAutoSaveMs?: number;
+  /** Makes `opener_open` fail, as a host without a default application would. */
+  openerFails?: boolean;
 }
 
 export interface HostCall {
@@ -169,6 +171,78 @@ export class AppPage {
       { timeout: 5000 },
       expected,
     );
+  }
+
+  /** The labels of the menu triggers, in order. */
+  menuLabels(): Promise<string[]> {
+    return this.page.$$eval(".menubar .menu-trigger", (triggers) => triggers.map((t) => t.textContent ?? ""));
+  }
+
+  /** Clicks the trigger of the menu at `index` (0 File, 1 Edit, 2 View, 3 Settings). */
+  async clickMenu(index: number): Promise<void> {
+    const triggers = await this.page.$$(".menubar .menu-trigger");
+    await triggers[index].click();
+  }
+
+  /**
+   * The open drop-down as lines: "---" for a divider, else "✓ " when ticked, the label and
+   * " [shortcut]" when it has one; null when no menu is open.
+   */
+  openMenuLines(): Promise<string[] | null> {
+    return this.page.evaluate(() => {
+      const dropdown = document.querySelector(".menu-dropdown");
+      if (!dropdown) return null;
+      return [...dropdown.children].map((entry) => {
+        if (entry.classList.contains("menu-divider")) return "---";
+        const check = entry.querySelector(".menu-item-check")!.textContent ? "✓ " : "";
+        const shortcut = entry.querySelector(".menu-item-shortcut")?.textContent;
+        return check + entry.querySelector(".menu-item-label")!.textContent + (shortcut ? ` [${shortcut}]` : "");
+      });
+    });
+  }
+
+  /** Opens the menu at `index` and gives its lines (see `openMenuLines`), closing it again. */
+  async menuLines(index: number): Promise<string[]> {
+    await this.clickMenu(index);
+    const lines = await this.openMenuLines();
+    await this.clickMenu(index);
+    if (lines === null) throw new Error(`Menu ${index} did not open`);
+    return lines;
+  }
+
+  /** Opens the menu at `index` and clicks its item whose label is `label`. */
+  async chooseMenuItem(index: number, label: string): Promise<void> {
+    await this.clickMenu(index);
+    const items = await this.page.$$(".menu-dropdown .menu-item");
+    for (const item of items) {
+      if ((await item.$eval(".menu-item-label", (l) => l.textContent)) === label) {
+        await item.click();
+        return;
+      }
+    }
+    throw new Error(`No item "${label}" in menu ${index}: ${JSON.stringify(await this.openMenuLines())}`);
+  }
+
+  /** The text of the status bar's items, joined by " | ", or null when there is no bar. */
+  statusBar(): Promise<string | null> {
+    return this.page.evaluate(() => {
+      const bar = document.querySelector(".statusbar");
+      if (!bar) return null;
+      return [...bar.querySelectorAll(".statusbar-item")].map((item) => item.textContent).join(" | ");
+    });
+  }
+
+  /** Waits until the status bar contains `text` as one of its items' text. */
+  async waitForStatusItem(text: string): Promise<void> {
+    try {
+      await this.page.waitForFunction(
+        (want: string) => [...document.querySelectorAll(".statusbar .statusbar-item")].some((i) => i.textContent === want),
+        { timeout: 5000 },
+        text,
+      );
+    } catch {
+      throw new Error(`Status bar is "${await this.statusBar()}", expected an item "${text}"`);
+    }
   }
 
   /** Presses a key with Control (and Shift) held. */

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { translate } from "../../i18n";
 import { useAppPages } from "./harness";
 import type { AppPage } from "./harness";
 
@@ -135,7 +136,7 @@ describe("closing tabs from the bar", () => {
     expect(question.args).toEqual({
       title: "Quillora",
       kind: "warning",
-      message: '"Untitled"에 저장하지 않은 변경사항이 있습니다.\n저장하시겠습니까?',
+      message: `"Untitled"${translate("ko", "dialog.unsavedChanges")}`,
       buttons: { ok: "저장하고 닫기", cancel: "닫기" },
     });
     const [save] = await page.waitForCalls("dialog_save");

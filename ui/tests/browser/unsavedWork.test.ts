@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
+import { translate } from "../../i18n";
 import { useAppPages } from "./harness";
 import type { AppPage, FakeHostConfig } from "./harness";
 
 const start = useAppPages();
 
-const SAVE_CLOSE = "저장하고 닫기";
-const CLOSE = "닫기";
+const SAVE_CLOSE = translate("ko", "dialog.saveClose");
+const CLOSE = translate("ko", "dialog.close");
 
 /** Starts with the restored file a.md edited to "a!" and an untitled tab holding "draft" (active). */
 async function startWithUnsavedWork(config: FakeHostConfig = {}): Promise<AppPage> {
@@ -49,7 +50,7 @@ describe("closing the window", () => {
     expect(question.args).toEqual({
       title: "Quillora",
       kind: "warning",
-      message: '"a.md", "Untitled.md"에 저장하지 않은 변경사항이 있습니다.\n저장하시겠습니까?',
+      message: `"a.md", "Untitled.md"${translate("ko", "dialog.unsavedChanges")}`,
       buttons: { ok: SAVE_CLOSE, cancel: CLOSE },
     });
     expect((await page.calls("fs_write_text_file")).map((c) => c.args.path)).toEqual(["/w/a.md", "/w/new.md"]);

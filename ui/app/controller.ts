@@ -1,0 +1,306 @@
+// The state of the window around the documents: modes, panels, font size, theme,
+// language, counts, toast and dialogs, with the command behind every menu entry and
+// shortcut. Everything that touches the page itself goes through `WindowPlatform`, so
+// that this file runs without a DOM.
+import type { DialogLabels, Store, TabManager } from "../documents";
+import { createStore } from "../documents";
+import { translate } from "../i18n";
+import { EMPTY_COUNTS, countText, parseWordTarget } from "../writing";
+import type { TextCounts } from "../writing";
+import { ignoreFailure } from "./async";
+import type { AppCommands } from "./commands";
+import { featureHooks as defaultHooks } from "./featureHooks";
+import type { FeatureHooks } from "./featureHooks";
+import type { HostClient } from "./host";
+import { neighbourTabId } from "./keys";
+import { feedbackUrl, openExternal } from "./openExternal";
+import type { SettingsStore } from "./settings";
+import {
+  DEFAULT_FONT_SIZE,
+  clampFontSize,
+  readViewSettings,
+  writeBackFlagsThemeLanguage,
+  writeBackFontSizeAndTarget,
+  writeChangedSettings,
+} from "./viewSettings";
+import type { ViewSettings } from "./viewSettings";
+
+/** The version the what's-new notice names; the host reports the same one. */
+export const APP_VERSION = "1.16.1";
+export const LAST_VERSION_KEY = "quillora_last_version";
+export const AUTO_SAVE_PERIOD_MS = 30000;
+export const TOAST_MS = 1800;
+
+export const SOURCE_MODE_MARKDOWN_ONLY = "소스 모드는 마크다운 파일에서만 동작합니다";
+export const PREVIEW_HTML_ONLY = "미리보기는 HTML 파일에서만 동작합니다";
+
+/** Everything the window shows besides the documents themselves. */
+export interface ViewState extends ViewSettings {
+  /** Never stored: every start begins outside focus mode. */
+  readonly focusMode: boolean;
+  /** The counts of the active document's text. */
+  readonly counts: TextCounts;
+  /** The length of the current selection in UTF-16 code units. */
+  readonly selectionCount: number;
+  /** The toast showing, if any; `serial` tells a new toast from one with the same text. */
+  readonly toast: { readonly text: string; readonly serial: number } | null;
+  readonly aboutVisible: boolean;
+  readonly wordTargetPromptVisible: boolean;
+  /** The version the what's-new notice names while it shows, else null. */
+  readonly whatsNewVersion: string | null;
+  /** The maker's web address as the host reports it; empty until it has. */
+  readonly website: string;
+}
+
+/** What the controller needs from the page it runs in. */
+export interface WindowPlatform {
+  /** Sets the theme attribute of the document's root element. */
+  applyTheme(id: string): void;
+  /** Asks for the whole document full-screen; a refusal is ignored. */
+  enterFullScreen(): void;
+  /** Leaves full-screen if the document is in it. */
+  leaveFullScreen(): void;
+  print(): void;
+}
+
+export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow">;
+
+export interface ControllerOptions {
+  manager: TabManager;
+  host: ControllerHost;
+  settings: SettingsStore;
+  platform: WindowPlatform;
+  hooks?: FeatureHooks;
+}
+
+export interface Controller {
+  readonly view: Store<ViewState>;
+  readonly commands: AppCommands;
+  /** The active editor's change report: the text goes into the tab, then into the counts. */
+  editorChanged(text: string): void;
+  selectionChanged(length: number): void;
+  /** The document left full-screen by any means: focus mode ends without another request. */
+  fullScreenLeft(): void;
+  /** Shows `text` for 1800 ms, replacing any toast showing. */
+  showToast(text: string): void;
+  closeTab(): void;
+  switchToNeighbour(step: 1 | -1): void;
+  print(): void;
+  closeAbout(): void;
+  /** The word-target prompt's confirmed text: read as the target (or none), the prompt closes. */
+  confirmWordTarget(text: string): void;
+  cancelWordTarget(): void;
+  closeWhatsNew(): void;
+  openExternal(url: string): void;
+  openFeedback(): void;
+  /**
+   * What runs once after the first paint, in order: theme and first write-back, the
+   * command-line file, the stored tab list and its texts, the what's-new notice, the
+   * question labels, the recent file, auto-save, the second write-back, always-on-top.
+   * Returns the function that stops what it started.
+   */
+  startUp(): () => void;
+}
+
+/** The labels of the unsaved-changes question in `lang`. */
+export function dialogLabelsFor(lang: string): DialogLabels {
+  return {
+    unsavedChanges: translate(lang, "dialog.unsavedChanges"),
+    saveClose: translate(lang, "dialog.saveClose"),
+    close: translate(lang, "dialog.close"),
+  };
+}
+
+/** The version the what's-new notice names, or null: only when a different version was stored. */
+export function whatsNewVersion(stored: string | null, current: string): string | null {
+  return stored !== null && stored !== current ? current : null;
+}
+
+/** Makes the controller with its settings read from the store, before the first paint. */
+export function createController({ manager, host, settings, platform, hooks = defaultHooks }: ControllerOptions): Controller {
+  const view = createStore<ViewState>({
+    ...readViewSettings(settings),
+    focusMode: false,
+    counts: EMPTY_COUNTS,
+    selectionCount: 0,
+    toast: null,
+    aboutVisible: false,
+    wordTargetPromptVisible: false,
+    whatsNewVersion: null,
+    website: "",
+  });
+  const set = (fields: Partial<ViewState>) => view.update((v) => ({ ...v, ...fields }));
+  const flip = (name: "sourceMode" | "htmlPreview" | "sidebarVisible" | "fileTreeVisible" | "writingMode" | "autoSaveEnabled") =>
+    view.update((v) => ({ ...v, [name]: !v[name] }));
+  const active = () => manager.activeTab;
+
+  let toastSerial = 0;
+  let toastTimer: ReturnType<typeof setTimeout> | undefined;
+  function showToast(text: string): void {
+    clearTimeout(toastTimer);
+    const serial = ++toastSerial;
+    set({ toast: { text, serial } });
+    toastTimer = setTimeout(() => view.update((v) => (v.toast?.serial === serial ? { ...v, toast: null } : v)), TOAST_MS);
+  }
+
+  // The auto-save period is the host's test period when it gives one; known after app_info answers.
+  let appInfo: Promise<number> | undefined;
+  let autoSaveTimer: ReturnType<typeof setInterval> | undefined;
+  let autoSaveGeneration = 0;
+  let passRunning = false;
+  function autoSavePass(): void {
+    // A slow pass is not overtaken by the next one writing the same tabs.
+    if (passRunning) return;
+    passRunning = true;
+    manager.saveAllModified().finally(() => {
+      passRunning = false;
+    });
+  }
+  function restartAutoSave(on: boolean): void {
+    const generation = ++autoSaveGeneration;
+    clearInterval(autoSaveTimer);
+    autoSaveTimer = undefined;
+    if (!on || !appInfo) return;
+    appInfo.then((period) => {
+      if (generation === autoSaveGeneration) autoSaveTimer = setInterval(autoSavePass, period);
+    });
+  }
+
+  const recount = () => set({ counts: countText(manager.content) });
+
+  const commands: AppCommands = {
+    onNew: (type = "markdown") => manager.newFile(type),
+    onOpen: () => ignoreFailure(manager.openFile()),
+    onSave: () => ignoreFailure(manager.saveFile()),
+    onSaveAs: () => ignoreFailure(manager.saveFileAs()),
+    onOpenRecent: (path) => ignoreFailure(manager.openRecentFile(path)),
+    onToggleAutoSave: () => flip("autoSaveEnabled"),
+    onExportHtml: () => hooks.exportHtml(active()),
+    onExportPdf: () => hooks.exportPdf(active()),
+    onCopyPlainText: () => hooks.copyPlainText(active()),
+    onFind: () => hooks.openFind(active(), view.get().sourceMode, false),
+    onReplace: () => hooks.openFind(active(), view.get().sourceMode, true),
+    onFormat: () => {
+      const tab = active();
+      if (tab.fileType !== "json" && tab.fileType !== "yaml") return;
+      const result = hooks.format(tab.content, tab.fileType);
+      if (result !== null && "text" in result) manager.setContent(result.text);
+    },
+    onToggleSource: () => {
+      if (active().fileType !== "markdown") showToast(SOURCE_MODE_MARKDOWN_ONLY);
+      else flip("sourceMode");
+    },
+    onToggleHtmlPreview: () => {
+      if (active().fileType !== "html") showToast(PREVIEW_HTML_ONLY);
+      else flip("htmlPreview");
+    },
+    onToggleSidebar: () => flip("sidebarVisible"),
+    onToggleFileTree: () => flip("fileTreeVisible"),
+    onToggleFocus: () => {
+      const on = !view.get().focusMode;
+      if (on) platform.enterFullScreen();
+      else platform.leaveFullScreen();
+      set({ focusMode: on });
+    },
+    onToggleWritingMode: () => flip("writingMode"),
+    onToggleAlwaysOnTop: () => {
+      const on = !view.get().alwaysOnTop;
+      set({ alwaysOnTop: on });
+      ignoreFailure(host.setAlwaysOnTop(on));
+    },
+    onSetWordTarget: () => set({ wordTargetPromptVisible: true }),
+    onFontIncrease: () => set({ fontSize: clampFontSize(view.get().fontSize + 1) }),
+    onFontDecrease: () => set({ fontSize: clampFontSize(view.get().fontSize - 1) }),
+    onFontReset: () => set({ fontSize: DEFAULT_FONT_SIZE }),
+    onThemeChange: (id) => set({ theme: id }),
+    onLangChange: (id) => set({ lang: id }),
+    onOpenAbout: () => set({ aboutVisible: true }),
+    onCheckUpdate: () => hooks.openUpdateDialog(),
+  };
+
+  // Every change of a setting is written at once, and its effects follow it.
+  view.subscribe((next, previous) => {
+    writeChangedSettings(settings, previous, next);
+    if (next.theme !== previous.theme) platform.applyTheme(next.theme);
+    if (next.lang !== previous.lang) manager.setDialogLabels(dialogLabelsFor(next.lang));
+    if (next.autoSaveEnabled !== previous.autoSaveEnabled) restartAutoSave(next.autoSaveEnabled);
+  });
+
+  // A fresh editor (another tab, or a text read from disk) reports nothing until edited:
+  // the counts follow the document shown rather than keep the previous one's.
+  manager.store.subscribe((next, previous) => {
+    const tab = next.tabs.find((t) => t.id === next.activeTabId);
+    const before = previous.tabs.find((t) => t.id === previous.activeTabId);
+    if (tab && (tab.id !== before?.id || tab.fileVersion !== before.fileVersion)) recount();
+  });
+
+  /** Keeps the active tab's path at the front of the recent files whenever it changes to a path. */
+  function trackRecentFiles(): () => void {
+    let lastPath = manager.filePath;
+    if (lastPath !== null) manager.pushRecentFile(lastPath);
+    return manager.store.subscribe(() => {
+      const path = manager.filePath;
+      if (path !== null && path !== lastPath) manager.pushRecentFile(path);
+      lastPath = path;
+    });
+  }
+
+  function startUp(): () => void {
+    const info = host.appInfo();
+    appInfo = info.then((i) => (typeof i.testAutoSaveMs === "number" ? i.testAutoSaveMs : AUTO_SAVE_PERIOD_MS)).catch(() => AUTO_SAVE_PERIOD_MS);
+    info.then((i) => typeof i.website === "string" && set({ website: i.website })).catch(() => undefined);
+
+    const start = view.get();
+    platform.applyTheme(start.theme);
+    writeBackFlagsThemeLanguage(settings, start);
+    ignoreFailure(manager.openCommandLineFile());
+    manager.persistTabs();
+    ignoreFailure(manager.restoreTabTexts());
+    const notice = whatsNewVersion(settings.read(LAST_VERSION_KEY), APP_VERSION);
+    if (notice !== null) set({ whatsNewVersion: notice });
+    settings.write(LAST_VERSION_KEY, APP_VERSION);
+    manager.setDialogLabels(dialogLabelsFor(start.lang));
+    const stopRecent = trackRecentFiles();
+    restartAutoSave(start.autoSaveEnabled);
+    writeBackFontSizeAndTarget(settings, start);
+    if (start.alwaysOnTop) ignoreFailure(host.setAlwaysOnTop(true));
+
+    return () => {
+      stopRecent();
+      restartAutoSave(false);
+      clearTimeout(toastTimer);
+    };
+  }
+
+  return {
+    view,
+    commands,
+    editorChanged(text) {
+      manager.setContent(text);
+      set({ counts: countText(text) });
+    },
+    selectionChanged: (length) => {
+      if (length !== view.get().selectionCount) set({ selectionCount: length });
+    },
+    fullScreenLeft: () => {
+      if (view.get().focusMode) set({ focusMode: false });
+    },
+    showToast,
+    closeTab: () => ignoreFailure(manager.closeTab(manager.activeTabId)),
+    switchToNeighbour: (step) => {
+      const id = neighbourTabId(manager.tabs, manager.activeTabId, step);
+      if (id !== null) manager.switchTab(id);
+    },
+    print: () => platform.print(),
+    closeAbout: () => set({ aboutVisible: false }),
+    confirmWordTarget: (text) => set({ wordTarget: parseWordTarget(text), wordTargetPromptVisible: false }),
+    cancelWordTarget: () => set({ wordTargetPromptVisible: false }),
+    closeWhatsNew: () => set({ whatsNewVersion: null }),
+    openExternal: (url) => ignoreFailure(openExternal(host, url)),
+    openFeedback: () => {
+      const { website } = view.get();
+      if (website !== "") ignoreFailure(openExternal(host, feedbackUrl(website)));
+    },
+    startUp,
+  };
+}

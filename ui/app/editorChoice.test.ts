@@ -1,0 +1,22 @@
+import { describe, expect, it } from "vitest";
+import type { FileType } from "../documents";
+import { chooseEditor } from "./editorChoice";
+
+describe("choosing the editor", () => {
+  it.each<[FileType, boolean, boolean, string]>([
+    ["html", true, false, "htmlPreview"],
+    ["html", true, true, "htmlPreview"],
+    ["html", false, false, "code"],
+    ["json", false, true, "code"],
+    ["yaml", true, false, "code"],
+    ["javascript", false, false, "code"],
+    ["css", false, true, "code"],
+    ["text", false, false, "plainText"],
+    ["text", true, true, "plainText"],
+    ["markdown", false, true, "plainText"],
+    ["markdown", true, false, "wysiwyg"],
+    ["markdown", false, false, "wysiwyg"],
+  ])("shows a %s tab (preview %s, source mode %s) in the %s view", (type, htmlPreview, sourceMode, kind) => {
+    expect(chooseEditor(type, { htmlPreview, sourceMode })).toBe(kind);
+  });
+});

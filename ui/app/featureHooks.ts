@@ -1,0 +1,32 @@
+// The commands whose features are not part of the program yet, gathered in one place:
+// the controller dispatches to these hooks, and each feature replaces its hook when it
+// arrives. Until then a hook does nothing.
+import type { FileType, Tab } from "../documents";
+
+/** What a formatter reports: the formatted text, or the error that stopped it. */
+export type FormatResult = { text: string } | { error: string };
+
+export interface FeatureHooks {
+  /** Opens find (or, with `replace`, find and replace) for the active tab, by its type and source mode. */
+  openFind(tab: Tab, sourceMode: boolean, replace: boolean): void;
+  /** Writes the active Markdown tab as a self-contained HTML file. */
+  exportHtml(tab: Tab): void;
+  /** Prints the active Markdown tab's rendered document to PDF. */
+  exportPdf(tab: Tab): void;
+  /** Puts the active tab's text on the clipboard without Markdown marks. */
+  copyPlainText(tab: Tab): void;
+  /** Formats a JSON or YAML text; null while no formatter exists. */
+  format(text: string, type: FileType): FormatResult | null;
+  /** Shows the update dialog; no check runs until the user asks in it. */
+  openUpdateDialog(): void;
+}
+
+/** The hooks in force: the find bar, export, plain-text copy, formatter and update dialog plug in here. */
+export const featureHooks: FeatureHooks = {
+  openFind: () => undefined,
+  exportHtml: () => undefined,
+  exportPdf: () => undefined,
+  copyPlainText: () => undefined,
+  format: () => null,
+  openUpdateDialog: () => undefined,
+};
