@@ -1,0 +1,195 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createTabManager } from "../documents";
+import { translate } from "../i18n";
+import { MemoryHost, MemorySettings } from "../tests/fakes";
+import { PREVIEW_HTML_ONLY, SOURCE_MODE_MARKDOWN_ONLY, createController, whatsNewVersion } from "./controller";
+import type { FeatureHooks } from "./featureHooks";
+import { featureHooks } from "./featureHooks";
+import type { AppInfo } from "./host";
+
+class ShellHost extends MemoryHost {
+  alwaysOnTop: boolean[] = [];
+  opened: string[] = [];
+  testAutoSaveMs: number | null = 1000;
+  openerFails = false;
+
+  async appInfo(): Promise<AppInfo> {
+    return { name: "Quillora", version: "1.16.1", identifier: "app.quillora", website: "https://quillora.app/", testAutoSaveMs: this.testAutoSaveMs };
+  }
+  async setAlwaysOnTop(value: boolean): Promise<void> {
+    this.alwaysOnTop.push(value);
+  }
+  async openWithSystem(target: string): Promise<void> {
+    if (this.openerFails) throw new Error("Operation not permitted: opener_open");
+    this.opened.push(`system ${target}`);
+  }
+  async openFallbackWindow(url: string): Promise<void> {
+    this.opened.push(`window ${url}`);
+  }
+}
+
+function setUp(stored: Record<string, string> = {}, hooks: Partial<FeatureHooks> = {}) {
+  const host = new ShellHost();
+  const settings = new MemorySettings(stored);
+  const manager = createTabManager({ host, settings });
+  const platform = { theme: "", fullScreen: false, applyTheme: (id: string) => (platform.theme = id), enterFullScreen: () => (platform.fullScreen = true), leaveFullScreen: () => (platform.fullScreen = false), print: () => undefined };
+  const controller = createController({ manager, host, settings, platform, hooks: { ...featureHooks, ...hooks } });
+  return { host, settings, manager, platform, controller };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("starting up", () => {
+  it("applies the theme, writes the settings back and asks for always-on-top only when it is on", async () => {
+    const { controller, settings, host, platform } = setUp({ quillora_theme: "dark", quillora_font_size: "40", quillora_always_on_top: "1" });
+    controller.startUp();
+    await vi.runOnlyPendingTimersAsync();
+    expect(platform.theme).toBe("dark");
+    expect(settings.values.get("quillora_font_size")).toBe("28");
+    expect(settings.values.get("quillora_last_version")).toBe("1.16.1");
+    expect(host.alwaysOnTop).toEqual([true]);
+
+    const off = setUp();
+    off.controller.startUp();
+    await vi.runOnlyPendingTimersAsync();
+    expect(off.host.alwaysOnTop).toEqual([]);
+    expect(off.settings.values.has("quillora_always_on_top")).toBe(false);
+  });
+
+  it.each([
+    [null, null],
+    ["1.15.0", "1.16.1"],
+    ["1.16.1", null],
+  ])("after version %j shows the what's-new notice for %j", (stored, shown) => {
+    expect(whatsNewVersion(stored, "1.16.1")).toBe(shown);
+  });
+
+  it("hands the tab manager the question labels of the language, again after every change", () => {
+    const { controller, manager } = setUp({ quillora_lang: "ja" });
+    controller.startUp();
+    expect(manager.store.get().labels.saveClose).toBe(translate("ja", "dialog.saveClose"));
+    controller.commands.onLangChange("en");
+    expect(manager.store.get().labels).toEqual({
+      unsavedChanges: translate("en", "dialog.unsavedChanges"),
+      saveClose: translate("en", "dialog.saveClose"),
+      close: translate("en", "dialog.close"),
+    });
+  });
+});
+
+describe("the toast", () => {
+  it("lives 1800 ms, and a new one replaces the old and starts the time again", () => {
+    const { controller } = setUp();
+    controller.showToast("first");
+    vi.advanceTimersByTime(1000);
+    controller.showToast("second");
+    vi.advanceTimersByTime(1000);
+    expect(controller.view.get().toast?.text).toBe("second");
+    vi.advanceTimersByTime(799);
+    expect(controller.view.get().toast?.text).toBe("second");
+    vi.advanceTimersByTime(1);
+    expect(controller.view.get().toast).toBeNull();
+  });
+});
+
+describe("auto-save", () => {
+  it("saves every period while on, stops when switched off and starts a fresh period when switched on", async () => {
+    const { controller, manager } = setUp();
+    const saves = vi.spyOn(manager, "saveAllModified");
+    controller.startUp();
+    await vi.advanceTimersByTimeAsync(2500);
+    expect(saves).toHaveBeenCalledTimes(2);
+    controller.commands.onToggleAutoSave();
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(saves).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(300);
+    controller.commands.onToggleAutoSave();
+    await vi.advanceTimersByTimeAsync(999);
+    expect(saves).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(saves).toHaveBeenCalledTimes(3);
+  });
+
+  it("does not start when stored off", async () => {
+    const { controller, manager } = setUp({ quillora_autosave: "0" });
+    const saves = vi.spyOn(manager, "saveAllModified");
+    controller.startUp();
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(saves).not.toHaveBeenCalled();
+  });
+});
+
+describe("commands that depend on the file type", () => {
+  it.each([
+    ["json", "onToggleSource", SOURCE_MODE_MARKDOWN_ONLY, "sourceMode"],
+    ["markdown", "onToggleHtmlPreview", PREVIEW_HTML_ONLY, "htmlPreview"],
+  ] as const)("on a %s tab %s only shows a toast", (type, command, toast, flag) => {
+    const { controller, manager, settings } = setUp();
+    manager.newFile(type);
+    controller.commands[command]();
+    expect(controller.view.get().toast?.text).toBe(toast);
+    expect(controller.view.get()[flag]).toBe(false);
+    expect(settings.values.has(flag === "sourceMode" ? "quillora_source_mode" : "quillora_html_preview")).toBe(false);
+  });
+
+  it("formats only JSON and YAML, and only when the formatter reports no error", () => {
+    const format = vi.fn((text: string) => (text.startsWith("{") ? { text: "{\n}" } : { error: "bad" }));
+    const { controller, manager } = setUp({}, { format });
+    controller.commands.onFormat();
+    expect(format).not.toHaveBeenCalled();
+    manager.newFile("json");
+    manager.setContent("{}");
+    controller.commands.onFormat();
+    expect(manager.content).toBe("{\n}");
+    manager.setContent("[broken");
+    controller.commands.onFormat();
+    expect(manager.content).toBe("[broken");
+  });
+});
+
+describe("the view commands", () => {
+  it("keeps the font size within 10 to 28 and resets it to 15", () => {
+    const { controller, settings } = setUp({ quillora_font_size: "28" });
+    controller.commands.onFontIncrease();
+    expect(controller.view.get().fontSize).toBe(28);
+    controller.commands.onFontReset();
+    for (let i = 0; i < 7; i++) controller.commands.onFontDecrease();
+    expect(controller.view.get().fontSize).toBe(10);
+    expect(settings.values.get("quillora_font_size")).toBe("10");
+  });
+
+  it("enters and leaves focus mode with full-screen, and ends it when full-screen ends otherwise", () => {
+    const { controller, platform } = setUp();
+    controller.commands.onToggleFocus();
+    expect([controller.view.get().focusMode, platform.fullScreen]).toEqual([true, true]);
+    controller.fullScreenLeft();
+    expect(controller.view.get().focusMode).toBe(false);
+    controller.commands.onToggleFocus();
+    controller.commands.onToggleFocus();
+    expect([controller.view.get().focusMode, platform.fullScreen]).toEqual([false, false]);
+  });
+
+  it("toggles always-on-top through the host and stores it at once", () => {
+    const { controller, host, settings } = setUp();
+    controller.commands.onToggleAlwaysOnTop();
+    controller.commands.onToggleAlwaysOnTop();
+    expect(host.alwaysOnTop).toEqual([true, false]);
+    expect(settings.values.get("quillora_always_on_top")).toBe("0");
+  });
+
+  it("opens the feedback page with the system, and in a window of its own when the system cannot", async () => {
+    const { controller, host } = setUp();
+    controller.startUp();
+    await vi.runOnlyPendingTimersAsync();
+    controller.openFeedback();
+    host.openerFails = true;
+    controller.openFeedback();
+    await vi.runOnlyPendingTimersAsync();
+    expect(host.opened).toEqual(["system https://quillora.app/feedback/", "window https://quillora.app/feedback/"]);
+  });
+});
