@@ -4,7 +4,6 @@ import "./themes.css";
 import "./base.css";
 import "./menubar.css";
 import "./toolbar.css";
-import "./commandStrip.css";
 import "./tabbar.css";
 import "./editor.css";
 import "./statusbar.css";
