@@ -79,14 +79,15 @@ export function MenuBar(props: MenuBarProps) {
     return () => document.removeEventListener("keydown", listener);
   }, []);
 
+  // Listening all the time rather than from the moment a menu opens: a press that follows
+  // the opening click at once must close the menu too.
   useEffect(() => {
-    if (openLabel === null) return;
     const onPress = (event: MouseEvent) => {
       if (!barRef.current?.contains(event.target as Node)) setOpenLabel(null);
     };
     document.addEventListener("mousedown", onPress);
     return () => document.removeEventListener("mousedown", onPress);
-  }, [openLabel]);
+  }, []);
 
   const menus = buildMenus({ ...props, lang }, props.commands, props.onFeedback, t);
 

@@ -5,7 +5,7 @@
 import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
 import { translate } from "../i18n";
-import { EMPTY_COUNTS, countText, parseWordTarget } from "../writing";
+import { countText, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
 import { ignoreFailure } from "./async";
 import type { AppCommands } from "./commands";
@@ -121,7 +121,8 @@ export function createController({ manager, host, settings, platform, hooks = de
   const view = createStore<ViewState>({
     ...readViewSettings(settings),
     focusMode: false,
-    counts: EMPTY_COUNTS,
+    // The counts follow the document shown, from the first paint on.
+    counts: countText(manager.content),
     selectionCount: 0,
     toast: null,
     aboutVisible: false,

@@ -99,6 +99,10 @@ export function startSession({ manager, host, controller }: SessionOptions): () 
       });
   });
 
+  // A focused field that leaves the page (a closed prompt, the editor of another tab) takes
+  // its selection along without a selection change: the count is taken again then.
+  const removals = new MutationObserver(onSelectionChange);
+  removals.observe(document.body, { childList: true, subtree: true });
   document.addEventListener("selectionchange", onSelectionChange);
   window.addEventListener("focus", onFocus);
   window.addEventListener("keydown", onControllerKey);
@@ -110,6 +114,7 @@ export function startSession({ manager, host, controller }: SessionOptions): () 
     unlistenOpenFile();
     unlistenDrop();
     unlistenClose();
+    removals.disconnect();
     document.removeEventListener("selectionchange", onSelectionChange);
     window.removeEventListener("focus", onFocus);
     window.removeEventListener("keydown", onControllerKey);

@@ -223,25 +223,45 @@ export class AppPage {
     throw new Error(`No item "${label}" in menu ${index}: ${JSON.stringify(await this.openMenuLines())}`);
   }
 
-  /** The text of the status bar's items, joined by " | ", or null when there is no bar. */
+  /** The status bar as text: the path, then each item on the right, joined by " | "; null without a bar. */
   statusBar(): Promise<string | null> {
     return this.page.evaluate(() => {
       const bar = document.querySelector(".statusbar");
       if (!bar) return null;
-      return [...bar.querySelectorAll(".statusbar-item")].map((item) => item.textContent).join(" | ");
+      const items = [...bar.querySelector(".statusbar-right")!.children].map((item) => item.textContent);
+      return [bar.querySelector(".statusbar-path")!.textContent, ...items].join(" | ");
     });
   }
 
-  /** Waits until the status bar contains `text` as one of its items' text. */
-  async waitForStatusItem(text: string): Promise<void> {
+  /** Waits until the status bar reads `expected` (see `statusBar`). */
+  async waitForStatusBar(expected: string): Promise<void> {
     try {
       await this.page.waitForFunction(
-        (want: string) => [...document.querySelectorAll(".statusbar .statusbar-item")].some((i) => i.textContent === want),
+        (want: string) => {
+          const bar = document.querySelector(".statusbar");
+          if (!bar) return false;
+          const items = [...bar.querySelector(".statusbar-right")!.children].map((item) => item.textContent);
+          return [bar.querySelector(".statusbar-path")!.textContent, ...items].join(" | ") === want;
+        },
         { timeout: 5000 },
-        text,
+        expected,
       );
     } catch {
-      throw new Error(`Status bar is "${await this.statusBar()}", expected an item "${text}"`);
+      throw new Error(`Status bar is "${await this.statusBar()}", expected "${expected}"`);
+    }
+  }
+
+  /** The settings-store value of `key`, or null. */
+  stored(key: string): Promise<string | null> {
+    return this.page.evaluate((k: string) => localStorage.getItem(k), key);
+  }
+
+  /** Waits until the settings store holds `value` under `key` (null: until the key is absent). */
+  async waitForStored(key: string, value: string | null): Promise<void> {
+    try {
+      await this.page.waitForFunction((k: string, v: string | null) => localStorage.getItem(k) === v, { timeout: 5000 }, key, value);
+    } catch {
+      throw new Error(`${key} is ${JSON.stringify(await this.stored(key))}, expected ${JSON.stringify(value)}`);
     }
   }
 
