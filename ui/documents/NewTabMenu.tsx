@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
-import { TAB_BAR_TEXTS } from "./tabBarTexts";
+import { useLanguage } from "../i18n";
 import type { FileType } from "./types";
 import { FILE_TYPES } from "./types";
 
@@ -13,6 +13,7 @@ interface MenuPosition {
  * button's left edge, fixed to the window; a click elsewhere or Escape closes it.
  */
 export function NewTabMenu({ onNew }: { onNew: (type: FileType) => void }) {
+  const { t } = useLanguage();
   const [position, setPosition] = useState<MenuPosition | null>(null);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
@@ -57,7 +58,7 @@ export function NewTabMenu({ onNew }: { onNew: (type: FileType) => void }) {
         ref={buttonRef}
         type="button"
         class={open ? "tabbar-new open" : "tabbar-new"}
-        title={TAB_BAR_TEXTS.newTab}
+        title={t("tab.newTab")}
         aria-haspopup="menu"
         aria-expanded={open}
         onClick={toggle}

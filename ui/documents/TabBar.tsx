@@ -1,6 +1,6 @@
 import { useRef, useState } from "preact/hooks";
 import { NewTabMenu } from "./NewTabMenu";
-import { TAB_BAR_TEXTS } from "./tabBarTexts";
+import { useLanguage } from "../i18n";
 import type { FileType, Tab } from "./types";
 
 export interface TabBarProps {
@@ -24,6 +24,7 @@ export function dragSourcePosition(remembered: number | null, data: string | und
  * dragging a tab onto another reorders, "+" offers a new tab of a chosen type.
  */
 export function TabBar({ tabs, activeTabId, onSwitch, onClose, onNew, onReorder }: TabBarProps) {
+  const { t } = useLanguage();
   const dragFrom = useRef<number | null>(null);
   const [dragOver, setDragOver] = useState<number | null>(null);
 
@@ -77,7 +78,7 @@ export function TabBar({ tabs, activeTabId, onSwitch, onClose, onNew, onReorder 
               <button
                 type="button"
                 class="tabbar-tab-close"
-                title={TAB_BAR_TEXTS.close}
+                title={t("tab.close")}
                 onClick={(event) => {
                   event.stopPropagation();
                   onClose(tab.id);

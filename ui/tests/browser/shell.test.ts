@@ -270,6 +270,9 @@ describe("switching the language", () => {
       ]);
       await page.waitForStatusBar(statusLine(lang, { path: "/d/a.md", badges: [t("status.autoSave")], words: 1, chars: 1 }));
       expect(await page.stored("quillora_lang")).toBe(lang);
+      expect(
+        await page.page.evaluate(() => [".tabbar-new", ".tabbar-tab-close"].map((s) => document.querySelector(s)!.getAttribute("title"))),
+      ).toEqual([t("tab.newTab"), t("tab.close")]);
 
       await page.page.type(".editor-wrapper textarea", "!");
       await page.pushAnswers(t("dialog.close"));
