@@ -6,6 +6,8 @@ import "./menubar.css";
 import "./toolbar.css";
 import "./tabbar.css";
 import "./editor.css";
+import "./code-tokens.css";
+import "./decorations.css";
 import "./statusbar.css";
 import "./dialogs.css";
 import "./toast.css";

@@ -1,0 +1,1 @@
+export { grammarRegistry } from "./grammars";
