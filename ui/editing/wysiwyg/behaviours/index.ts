@@ -1,0 +1,2 @@
+export { linkOpening, imageInsertion } from "./plugins";
+export { writingMode, setWritingMode } from "./writingMode";

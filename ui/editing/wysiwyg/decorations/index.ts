@@ -1,0 +1,3 @@
+export { decorationPass } from "./pass";
+export { splitFrontMatter } from "./frontMatter";
+export type { FrontMatter } from "./frontMatter";

@@ -1,0 +1,199 @@
+import { listenerCtx } from "@milkdown/kit/plugin/listener";
+import type { Node } from "@milkdown/kit/prose/model";
+import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
+import type { EditorState } from "@milkdown/kit/prose/state";
+import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
+import type { EditorView } from "@milkdown/kit/prose/view";
+import { $prose } from "@milkdown/kit/utils";
+import type { MilkdownPlugin } from "@milkdown/kit/ctx";
+import { createDiagramRenderer } from "./diagrams";
+import type { DiagramRenderer, MermaidModule } from "./diagrams";
+import { splitFrontMatter } from "./frontMatter";
+import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
+import { isTocMarker } from "./toc";
+import type { TocEntry } from "./toc";
+
+/** Delay of the first pass after an editor is created, in milliseconds. */
+export const PASS_AFTER_CREATION_MS = 200;
+/** Delay of the pass after each delivered change, in milliseconds. */
+export const PASS_AFTER_CHANGE_MS = 100;
+
+// A "[TOC]" paragraph is short; longer paragraphs are not read for their text.
+const TOC_MARKER_MAX_SIZE = 64;
+
+const panelsKey = new PluginKey<DecorationSet>("QUILLORA_PANELS");
+
+// Mermaid keeps global state, so every editor shares one renderer and its queue.
+const renderDiagram: DiagramRenderer = createDiagramRenderer(() =>
+  import("mermaid").then((module) => module.default as unknown as MermaidModule),
+);
+
+interface Located {
+  node: Node;
+  pos: number;
+}
+
+/** What the pass looks for, in document order. */
+interface Scan {
+  diagrams: Located[];
+  tocMarkers: Located[];
+  headings: Located[];
+}
+
+// Walks the blocks only: inline content is never entered, and a textblock's text is read
+// only where a block might be a marker.
+function scan(doc: Node): Scan {
+  const found: Scan = { diagrams: [], tocMarkers: [], headings: [] };
+  doc.descendants((node, pos) => {
+    if (node.type.name === "code_block") {
+      if (node.attrs.language === "mermaid") found.diagrams.push({ node, pos });
+    } else if (node.type.name === "heading") {
+      found.headings.push({ node, pos });
+    } else if (node.type.name === "paragraph") {
+      if (node.content.size <= TOC_MARKER_MAX_SIZE && isTocMarker(node.textContent)) found.tocMarkers.push({ node, pos });
+    }
+    return !node.isTextblock && !node.isAtom;
+  });
+  return found;
+}
+
+const HIDDEN = { style: "display: none" };
+
+// Panels are widgets, so ProseMirror owns their place in the document element: it neither
+// parses them as content nor lets the caret into them.
+function panel(pos: number, dom: HTMLElement, key: string): Decoration {
+  return Decoration.widget(pos, dom, { key, side: -1, ignoreSelection: true, stopEvent: () => true });
+}
+
+function hide(at: Located, key: string): Decoration {
+  return Decoration.node(at.pos, at.pos + at.node.nodeSize, HIDDEN, { key });
+}
+
+// Decorations compare equal by kind, place and key; equal sets need no transaction.
+function signature(set: DecorationSet): string {
+  return set
+    .find()
+    .map((d) => `${d.from}:${d.to}:${(d.spec as { key?: string }).key}`)
+    .join(",");
+}
+
+/** Scrolls the heading at `index` among the document's headings smoothly to the top of the view. */
+function scrollToHeading(view: EditorView, index: number): void {
+  const heading = scan(view.state.doc).headings[index];
+  const dom = heading && view.nodeDOM(heading.pos);
+  if (dom instanceof HTMLElement) dom.scrollIntoView({ behavior: "smooth", block: "start" });
+}
+
+/** One editor's decoration pass: its timer and the diagrams it has drawn. */
+class DecorationPass {
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  private destroyed = false;
+  // Keyed by code-block node: an unchanged block keeps its node through edits elsewhere,
+  // so its diagram stays and is not drawn again; an edited block is a new node.
+  private readonly drawn = new WeakMap<Node, HTMLElement>();
+  private readonly drawing = new WeakSet<Node>();
+  private readonly failed = new WeakSet<Node>();
+  private diagramCount = 0;
+
+  constructor(
+    private readonly view: EditorView,
+    private readonly markdown: () => string,
+  ) {}
+
+  schedule(delayMs: number): void {
+    if (this.destroyed) return;
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => void this.run(), delayMs);
+  }
+
+  destroy(): void {
+    this.destroyed = true;
+    clearTimeout(this.timer);
+  }
+
+  private async run(): Promise<void> {
+    for (const { node } of scan(this.view.state.doc).diagrams) {
+      if (this.drawn.has(node) || this.drawing.has(node) || this.failed.has(node)) continue;
+      this.drawing.add(node);
+      try {
+        this.drawn.set(node, diagramPanel(await renderDiagram(node.textContent)));
+      } catch {
+        // The block stays visible as code; an unchanged source would fail again.
+        this.failed.add(node);
+      } finally {
+        this.drawing.delete(node);
+      }
+      if (this.destroyed) return;
+    }
+    this.place();
+  }
+
+  /** Puts the panels in: drawn diagrams, the front matter and the tables of contents. */
+  private place(): void {
+    const { state } = this.view;
+    const found = scan(state.doc);
+    const decorations: Decoration[] = [];
+
+    const frontMatter = splitFrontMatter(this.markdown());
+    if (frontMatter) decorations.push(panel(0, frontMatterPanel(frontMatter.content), `frontmatter:${frontMatter.content}`));
+
+    for (const block of found.diagrams) {
+      const drawn = this.drawn.get(block.node);
+      if (!drawn) continue;
+      drawn.dataset.diagram ??= String(++this.diagramCount);
+      const key = `diagram:${drawn.dataset.diagram}`;
+      decorations.push(hide(block, key), panel(block.pos + block.node.nodeSize, drawn, key));
+    }
+
+    if (found.headings.length > 0) {
+      const entries: TocEntry[] = found.headings.map(({ node }) => ({ level: node.attrs.level as number, text: node.textContent }));
+      const key = `toc:${JSON.stringify(entries)}`;
+      for (const marker of found.tocMarkers) {
+        const dom = tocPanel(entries, (index) => scrollToHeading(this.view, index));
+        decorations.push(hide(marker, key), panel(marker.pos + marker.node.nodeSize, dom, key));
+      }
+    }
+
+    const next = DecorationSet.create(state.doc, decorations);
+    const current = panelsKey.getState(state) ?? DecorationSet.empty;
+    if (signature(next) === signature(current)) return;
+    this.view.dispatch(state.tr.setMeta(panelsKey, next).setMeta("addToHistory", false));
+  }
+}
+
+/**
+ * The decoration pass: draws Mermaid diagrams in place of their code blocks, shows the
+ * front matter of `markdown()` (the editor's current Markdown, front matter included) in
+ * a panel at the top, and puts a generated table of contents after each "[TOC]"
+ * paragraph. The panels are decorations, never part of the document, so they are never
+ * written into the Markdown or reported as changes. The pass runs 200 ms after the
+ * editor is created and 100 ms after each change the listener plugin delivers, so the
+ * listener plugin must be part of the editor. Mermaid is loaded when the first diagram
+ * is drawn; a diagram stays until the editor is made anew.
+ */
+export function decorationPass(markdown: () => string): MilkdownPlugin {
+  return $prose((ctx) => {
+    let pass: DecorationPass | null = null;
+    ctx.get(listenerCtx).markdownUpdated(() => pass?.schedule(PASS_AFTER_CHANGE_MS));
+    return new Plugin<DecorationSet>({
+      key: panelsKey,
+      state: {
+        init: () => DecorationSet.empty,
+        apply: (tr, set) => tr.getMeta(panelsKey) ?? (tr.docChanged ? set.map(tr.mapping, tr.doc) : set),
+      },
+      props: {
+        decorations: (state: EditorState) => panelsKey.getState(state),
+      },
+      view: (view) => {
+        pass = new DecorationPass(view, markdown);
+        pass.schedule(PASS_AFTER_CREATION_MS);
+        return {
+          destroy: () => {
+            pass?.destroy();
+            pass = null;
+          },
+        };
+      },
+    });
+  });
+}
