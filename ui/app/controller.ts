@@ -4,10 +4,12 @@
 // that this file runs without a DOM.
 import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
+import type { EditorHandle } from "../editing";
 import { translate } from "../i18n";
 import { countText, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
 import { ignoreFailure } from "./async";
+import { APP_VERSION } from "./dialogs";
 import type { AppCommands } from "./commands";
 import { featureHooks as defaultHooks } from "./featureHooks";
 import type { FeatureHooks } from "./featureHooks";
@@ -25,8 +27,6 @@ import {
 } from "./viewSettings";
 import type { ViewSettings } from "./viewSettings";
 
-/** The version the what's-new notice names; the host reports the same one. */
-export const APP_VERSION = "1.16.1";
 export const LAST_VERSION_KEY = "quillora_last_version";
 export const AUTO_SAVE_PERIOD_MS = 30000;
 export const TOAST_MS = 1800;
@@ -75,6 +75,8 @@ export interface ControllerOptions {
 
 export interface Controller {
   readonly view: Store<ViewState>;
+  /** The WYSIWYG editor's handle while it shows, else empty: the toolbar and the plain-text copy drive it. */
+  readonly editorRef: { current: EditorHandle | null };
   readonly commands: AppCommands;
   /** The active editor's change report: the text goes into the tab, then into the counts. */
   editorChanged(text: string): void;
@@ -134,6 +136,7 @@ export function createController({ manager, host, settings, platform, hooks = de
   const flip = (name: "sourceMode" | "htmlPreview" | "sidebarVisible" | "fileTreeVisible" | "writingMode" | "autoSaveEnabled") =>
     view.update((v) => ({ ...v, [name]: !v[name] }));
   const active = () => manager.activeTab;
+  const editorRef: { current: EditorHandle | null } = { current: null };
 
   let toastSerial = 0;
   let toastTimer: ReturnType<typeof setTimeout> | undefined;
@@ -178,7 +181,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     onToggleAutoSave: () => flip("autoSaveEnabled"),
     onExportHtml: () => hooks.exportHtml(active()),
     onExportPdf: () => hooks.exportPdf(active()),
-    onCopyPlainText: () => hooks.copyPlainText(active()),
+    onCopyPlainText: () => hooks.copyPlainText(active(), editorRef.current),
     onFind: () => hooks.openFind(active(), view.get().sourceMode, false),
     onReplace: () => hooks.openFind(active(), view.get().sourceMode, true),
     onFormat: () => {
@@ -275,6 +278,7 @@ export function createController({ manager, host, settings, platform, hooks = de
 
   return {
     view,
+    editorRef,
     commands,
     editorChanged(text) {
       manager.setContent(text);
