@@ -1,0 +1,1 @@
+export { fidelity } from "./fidelity";
