@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDiagramRenderer, diagramId } from "./diagrams";
+import { DiagramLoadError, createDiagramRenderer, diagramId } from "./diagrams";
 import type { MermaidModule } from "./diagrams";
 
 // The renderer removes Mermaid's scratch element from the page; give it a page to look in.
@@ -74,7 +74,7 @@ describe("createDiagramRenderer", () => {
     const load = vi.fn<() => Promise<MermaidModule>>().mockRejectedValueOnce(new Error("offline")).mockResolvedValue(module);
     const render = createDiagramRenderer(load);
 
-    await expect(render("a")).rejects.toThrow("offline");
+    await expect(render("a")).rejects.toThrow(DiagramLoadError);
     const next = render("b");
     await settle();
     pending[0].finish();

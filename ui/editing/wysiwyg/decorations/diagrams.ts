@@ -4,6 +4,13 @@ export interface MermaidModule {
   render(id: string, source: string): Promise<{ svg: string }>;
 }
 
+/** The rejection of a diagram that was not tried because Mermaid could not be loaded. */
+export class DiagramLoadError extends Error {
+  constructor(readonly cause: unknown) {
+    super(`Mermaid could not be loaded: ${String(cause)}`);
+  }
+}
+
 /** Draws the diagram of a Mermaid source as SVG markup; rejects when it cannot. */
 export type DiagramRenderer = (source: string) => Promise<string>;
 
@@ -15,7 +22,8 @@ export function diagramId(random: () => number = Math.random): string {
 /**
  * A renderer that loads Mermaid through `load` when the first diagram is drawn (not
  * before), and draws diagrams strictly one after another, whoever asks: Mermaid keeps
- * global state while it renders. A failed load is tried again by the next diagram.
+ * global state while it renders. A failed load rejects with a `DiagramLoadError` and is
+ * tried again by the next diagram; a source Mermaid cannot read rejects with its error.
  */
 export function createDiagramRenderer(load: () => Promise<MermaidModule>, random: () => number = Math.random): DiagramRenderer {
   let loading: Promise<MermaidModule> | null = null;
@@ -28,7 +36,7 @@ export function createDiagramRenderer(load: () => Promise<MermaidModule>, random
       mermaid = await loading;
     } catch (error) {
       loading = null;
-      throw error;
+      throw new DiagramLoadError(error);
     }
     const id = diagramId(random);
     mermaid.initialize({ startOnLoad: false, theme: "default" });

@@ -6,7 +6,7 @@ import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { MilkdownPlugin } from "@milkdown/kit/ctx";
-import { createDiagramRenderer } from "./diagrams";
+import { DiagramLoadError, createDiagramRenderer } from "./diagrams";
 import type { DiagramRenderer, MermaidModule } from "./diagrams";
 import { splitFrontMatter } from "./frontMatter";
 import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
@@ -117,9 +117,10 @@ class DecorationPass {
       this.drawing.add(node);
       try {
         this.drawn.set(node, diagramPanel(await renderDiagram(node.textContent)));
-      } catch {
-        // The block stays visible as code; an unchanged source would fail again.
-        this.failed.add(node);
+      } catch (error) {
+        // The block stays visible as code. An unchanged source would fail again; a
+        // failed load is tried again by the next pass.
+        if (!(error instanceof DiagramLoadError)) this.failed.add(node);
       } finally {
         this.drawing.delete(node);
       }
