@@ -28,17 +28,6 @@ function dropEmptyParagraphMarkers(tokens: Token[]): Token[] {
   return tokens.filter((token) => !(token.type === "html_block" && token.content.trim() === "<br />"));
 }
 
-// A table column with no alignment is read as "left" and written ":--"; left-aligned
-// cells and cells without alignment are taken to mean the same.
-function leftAlignmentIsDefault(tokens: Token[]): Token[] {
-  for (const token of tokens) {
-    if ((token.type === "th_open" || token.type === "td_open") && token.attrGet("style") === "text-align:left") {
-      token.attrs = (token.attrs ?? []).filter(([name]) => name !== "style");
-    }
-  }
-  return tokens;
-}
-
 const BLOCK_TAGS =
   "address|article|aside|blockquote|details|dd|div|dl|dt|figcaption|figure|footer|h[1-6]|header|hr|li|main|nav|ol|p|pre|section|summary|table|tbody|td|tfoot|th|thead|tr|ul";
 const SPACE_AROUND_BLOCK_TAG = new RegExp(` ?(</?(?:${BLOCK_TAGS})\\b[^>]*>) ?`, "gi");
@@ -59,7 +48,7 @@ function canonicalHtml(html: string): string {
 }
 
 function render(markdown: string): Rendering & { lines: string[] } {
-  const rendering = renderForComparison(markdown, (tokens) => leftAlignmentIsDefault(dropEmptyParagraphMarkers(tokens)));
+  const rendering = renderForComparison(markdown, dropEmptyParagraphMarkers);
   return { ...rendering, lines: canonicalHtml(rendering.html).split("\n") };
 }
 
