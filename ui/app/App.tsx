@@ -1,7 +1,6 @@
-import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useMemo, useState } from "preact/hooks";
 import type { Store, TabManager } from "../documents";
 import { TabBar } from "../documents";
-import type { EditorHandle } from "../editing";
 import { LANGUAGES, LanguageContext, fillPlaceholder, languageFor } from "../i18n";
 import { THEMES } from "../styles/themes";
 import { StatusBar, wordTargetPromptText } from "../writing";
@@ -39,7 +38,6 @@ export function App({ manager, host, controller }: AppProps) {
   const tabs = useStore(manager.store);
   const recentFiles = useStore(manager.recentFiles);
   const view = useStore(controller.view);
-  const editorRef = useRef<EditorHandle>(null);
   const language = useMemo(() => languageFor(view.lang), [view.lang]);
   const { t } = language;
   const { commands } = controller;
@@ -75,7 +73,7 @@ export function App({ manager, host, controller }: AppProps) {
             onFeedback={controller.openFeedback}
           />
         )}
-        {!focusMode && !view.sourceMode && <Toolbar editorRef={editorRef} />}
+        {!focusMode && !view.sourceMode && <Toolbar editorRef={controller.editorRef} />}
         {!focusMode && (
           <TabBar
             tabs={tabs.tabs}
@@ -88,7 +86,15 @@ export function App({ manager, host, controller }: AppProps) {
         )}
         <div class="main-area">
           <div class="editor-wrapper">
-            <EditorArea tab={active} kind={chooseEditor(active.fileType, view)} onChange={controller.editorChanged} />
+            <EditorArea
+              tab={active}
+              kind={chooseEditor(active.fileType, view)}
+              fontSize={view.fontSize}
+              writingMode={view.writingMode && active.fileType === "markdown"}
+              editorRef={controller.editorRef}
+              onChange={controller.editorChangedIn}
+              onOpenLink={controller.openExternal}
+            />
           </div>
         </div>
         {!focusMode && (

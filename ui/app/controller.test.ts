@@ -193,3 +193,38 @@ describe("the view commands", () => {
     expect(host.opened).toEqual(["system https://quillora.app/feedback/", "window https://quillora.app/feedback/"]);
   });
 });
+
+describe("change reports of an editor", () => {
+  it("puts a late report into the tab its editor showed, not into the tab switched to since", () => {
+    const { controller, manager } = setUp();
+    const first = manager.activeTabId;
+    manager.newFile();
+    const second = manager.activeTabId;
+    controller.editorChangedIn(second, "typed here\n");
+    expect(controller.view.get().counts.chars).toBe(11);
+    manager.switchTab(first);
+
+    controller.editorChangedIn(second, "typed here, late\n");
+
+    const tabs = new Map(manager.tabs.map((t) => [t.id, t]));
+    expect(tabs.get(second)).toMatchObject({ content: "typed here, late\n", isModified: true });
+    expect(tabs.get(first)).toMatchObject({ content: "", isModified: false });
+    expect(controller.view.get().counts.chars).toBe(0);
+  });
+
+  it("drops a report of a tab that was closed meanwhile", () => {
+    const { controller, manager } = setUp();
+    controller.editorChangedIn("gone", "text");
+    expect(manager.tabs.map((t) => t.content)).toEqual([""]);
+  });
+
+  it("hands the plain-text copy the editor's handle while the Markdown editor shows", () => {
+    const copies: unknown[] = [];
+    const { controller } = setUp({}, { copyPlainText: (_tab, editor) => copies.push(editor) });
+    controller.commands.onCopyPlainText();
+    const handle = { getMarkdown: () => "x" } as never;
+    controller.editorRef.current = handle;
+    controller.commands.onCopyPlainText();
+    expect(copies).toEqual([null, handle]);
+  });
+});

@@ -80,6 +80,12 @@ export interface Controller {
   readonly commands: AppCommands;
   /** The active editor's change report: the text goes into the tab, then into the counts. */
   editorChanged(text: string): void;
+  /**
+   * The change report of the editor that showed the tab `tabId`: for the active tab as
+   * `editorChanged`; a tab left since (the report came as its editor went) just takes the
+   * text and its modified mark; a tab closed since is gone and the text with it.
+   */
+  editorChangedIn(tabId: string, text: string): void;
   selectionChanged(length: number): void;
   /** The document left full-screen by any means: focus mode ends without another request. */
   fullScreenLeft(): void;
@@ -283,6 +289,15 @@ export function createController({ manager, host, settings, platform, hooks = de
     editorChanged(text) {
       manager.setContent(text);
       set({ counts: countText(text) });
+    },
+    editorChangedIn(tabId, text) {
+      if (tabId === manager.activeTabId) {
+        manager.setContent(text);
+        set({ counts: countText(text) });
+        return;
+      }
+      const tab = manager.tabs.find((t) => t.id === tabId);
+      if (tab) manager.update(tabId, { content: text, isModified: text !== tab.savedContent });
     },
     selectionChanged: (length) => {
       if (length !== view.get().selectionCount) set({ selectionCount: length });

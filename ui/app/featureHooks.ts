@@ -2,6 +2,7 @@
 // the controller dispatches to these hooks, and each feature replaces its hook when it
 // arrives. Until then a hook does nothing.
 import type { FileType, Tab } from "../documents";
+import type { EditorHandle } from "../editing";
 
 /** What a formatter reports: the formatted text, or the error that stopped it. */
 export type FormatResult = { text: string } | { error: string };
@@ -13,8 +14,12 @@ export interface FeatureHooks {
   exportHtml(tab: Tab): void;
   /** Prints the active Markdown tab's rendered document to PDF. */
   exportPdf(tab: Tab): void;
-  /** Puts the active tab's text on the clipboard without Markdown marks. */
-  copyPlainText(tab: Tab): void;
+  /**
+   * Puts the active tab's text on the clipboard without Markdown marks; `editor` is the
+   * WYSIWYG editor's handle when that editor shows the tab (its `getMarkdown` is newer than
+   * the tab's text, which follows 200 ms after typing), else null.
+   */
+  copyPlainText(tab: Tab, editor: EditorHandle | null): void;
   /** Formats a JSON or YAML text; null while no formatter exists. */
   format(text: string, type: FileType): FormatResult | null;
   /** Shows the update dialog; no check runs until the user asks in it. */

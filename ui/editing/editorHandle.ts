@@ -1,26 +1,34 @@
-/** A heading level the formatting commands offer. */
-export type HeadingLevel = 1 | 2 | 3;
+/** A heading level the formatting commands take; below 1 turns the blocks into paragraphs. */
+export type HeadingLevel = number;
 
 /**
  * What the WYSIWYG Markdown editor lets the formatting toolbar and the shell do to its
  * document. Each operation acts on the current selection (or the block holding the
  * cursor) and reports the changed text through the editor's change callback like an edit
- * typed by the user. The shell holds the handle in a ref that stays empty while no
- * WYSIWYG editor is showing, so a toolbar press then does nothing.
+ * typed by the user; before the editor has finished loading it does nothing. The shell
+ * holds the handle in a ref that stays empty while no WYSIWYG editor is showing, so a
+ * toolbar press then does nothing.
  */
 export interface EditorHandle {
   bold(): void;
   italic(): void;
   strikethrough(): void;
+  /** Nothing with an empty selection; removes inline code, or replaces every other mark with it. */
   inlineCode(): void;
-  /** Turns the block into a heading of `level`. */
+  /** Turns the selected blocks into headings of `level` (not a toggle); below 1 into paragraphs. */
   heading(level: HeadingLevel): void;
   bulletList(): void;
   orderedList(): void;
   blockquote(): void;
+  /** Turns the block into a code block without a language. */
   codeBlock(): void;
+  /** Replaces the selection with a table of 3 columns and 3 rows, the cursor in its first cell. */
   insertTable(): void;
   horizontalRule(): void;
-  /** Links the selection, or removes the link it is in. */
+  /** Links the selection to an empty target, or removes the link it is in. */
   toggleLink(): void;
+  /** Replaces the selection with an image of empty source and alt text. */
+  insertImage(): void;
+  /** The current Markdown, front matter included; the owner's text until the editor is ready. */
+  getMarkdown(): string;
 }

@@ -6,6 +6,9 @@ import "./menubar.css";
 import "./toolbar.css";
 import "./tabbar.css";
 import "./editor.css";
+// KaTeX's own rules and fonts come before the document area's.
+import "katex/dist/katex.min.css";
+import "./document.css";
 import "./code-tokens.css";
 import "./decorations.css";
 import "./statusbar.css";

@@ -1,0 +1,88 @@
+import type { Editor as Milkdown } from "@milkdown/kit/core";
+import { editorViewCtx } from "@milkdown/kit/core";
+import type { RefObject } from "preact";
+import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
+import type { EditorHandle } from "../editorHandle";
+import { setWritingMode } from "./behaviours";
+import { createEditorHandle } from "./handle";
+import { createEditorInstance } from "./instance";
+
+export interface EditorProps {
+  /** The tab's Markdown; a new value without a new `fileVersion` only becomes the current Markdown. */
+  content: string;
+  /** The tab's reload counter: a new value builds the document anew from `content`. */
+  fileVersion: number;
+  /** The document's font size in pixels; code blocks keep their own. */
+  fontSize: number;
+  writingMode: boolean;
+  /** Receives the whole Markdown, front matter included, 200 ms after the user's last change. */
+  onChange: (markdown: string) => void;
+  /** Opens a link target with the system (Ctrl+click on a link). */
+  onOpenLink: (url: string) => void;
+  /** Filled with the editor's handle while it is mounted, emptied when it goes. */
+  handleRef?: RefObject<EditorHandle>;
+}
+
+/**
+ * The WYSIWYG Markdown editor. Builds a Milkdown instance in its element on mount and on
+ * every new `fileVersion` (destroying the previous one), reports each change the user
+ * makes as the whole Markdown and never the changes it makes itself while loading, and
+ * keeps a front-matter block at the head of the text out of the editable document and
+ * unchanged in every report.
+ */
+export function Editor({ content, fileVersion, fontSize, writingMode, onChange, onOpenLink, handleRef }: EditorProps) {
+  const element = useRef<HTMLDivElement>(null);
+  const instance = useRef<Milkdown | null>(null);
+  const markdown = useRef(content);
+  const reportTo = useRef(onChange);
+  reportTo.current = onChange;
+  const writingModeNow = useRef(writingMode);
+  const openLink = useRef(onOpenLink);
+  openLink.current = onOpenLink;
+
+  // The owner's text is the current Markdown at every redraw.
+  markdown.current = content;
+
+  useLayoutEffect(() => {
+    if (!handleRef) return;
+    handleRef.current = createEditorHandle({ instance: () => instance.current, markdown: () => markdown.current });
+    return () => {
+      handleRef.current = null;
+    };
+  }, [handleRef]);
+
+  useEffect(() => {
+    const live = createEditorInstance({
+      root: element.current!,
+      text: markdown.current,
+      report: (text) => reportTo.current(text),
+      current: (text) => (markdown.current = text),
+      currentMarkdown: () => markdown.current,
+      openLink: (url) => openLink.current(url),
+    });
+    live.ready.then(
+      (editor) => {
+        instance.current = editor;
+        setWritingMode(editor.ctx.get(editorViewCtx), writingModeNow.current);
+      },
+      () => undefined,
+    );
+    return () => {
+      instance.current = null;
+      live.destroy();
+    };
+  }, [fileVersion]);
+
+  useEffect(() => {
+    writingModeNow.current = writingMode;
+    if (instance.current) setWritingMode(instance.current.ctx.get(editorViewCtx), writingMode);
+  }, [writingMode]);
+
+  return (
+    <div
+      ref={element}
+      class={writingMode ? "editor-content writing-mode" : "editor-content"}
+      style={{ fontSize: `${fontSize}px` }}
+    />
+  );
+}

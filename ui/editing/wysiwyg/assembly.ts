@@ -1,0 +1,93 @@
+import { Editor, defaultValueCtx, rootCtx } from "@milkdown/kit/core";
+import type { MilkdownPlugin } from "@milkdown/kit/ctx";
+import { listItemBlockConfig } from "@milkdown/kit/component/list-item-block";
+import { clipboard } from "@milkdown/kit/plugin/clipboard";
+import { history } from "@milkdown/kit/plugin/history";
+import { indent } from "@milkdown/kit/plugin/indent";
+import { listener, listenerCtx } from "@milkdown/kit/plugin/listener";
+import { trailing } from "@milkdown/kit/plugin/trailing";
+import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
+import { gfm } from "@milkdown/kit/preset/gfm";
+import { katexOptionsCtx, math } from "@milkdown/plugin-math";
+import { prism, prismConfig } from "@milkdown/plugin-prism";
+import { imageInsertion, linkOpening, writingMode } from "./behaviours";
+import { decorationPass } from "./decorations";
+import { fidelity } from "./fidelity";
+import { grammarRegistry } from "./highlighting/grammars";
+import { headingIdsPlugin } from "./headingIds";
+import { listItemView } from "./listItemView";
+import { listLabelsPlugin } from "./listLabels";
+import { mathClasses } from "./mathClasses";
+import { userChangesPlugin } from "./userChanges";
+
+// The framework's own heading-id and list-numbering plugins walk the whole document after
+// every change (numbering even after a mere selection change); ours, in the program's
+// packs, do the same work only for what a change touched.
+const commonmarkPack = commonmark.filter((plugin) => plugin !== syncHeadingIdPlugin && plugin !== syncListOrderPlugin);
+
+type Pack = MilkdownPlugin | readonly MilkdownPlugin[];
+
+/** The framework's packs, in the order they are registered. */
+const FRAMEWORK_PACKS: readonly Pack[] = [
+  commonmarkPack,
+  gfm,
+  // The list-item-block component: its label configuration, with its view drawn plainly.
+  [listItemBlockConfig, listItemView].flat(),
+  math,
+  prism,
+  history,
+  listener,
+  clipboard,
+  indent,
+  trailing,
+];
+
+export interface AssemblyOptions {
+  /** The element the editor is built in; emptied by the caller beforehand. */
+  root: HTMLElement;
+  /** The Markdown the document is made from (front matter already taken off). */
+  markdown: string;
+  /** Receives the serialised document 200 ms after the last change (the listener's debounce). */
+  onMarkdown: (markdown: string) => void;
+  /** The editor's current Markdown, front matter included. */
+  currentMarkdown: () => string;
+  /** Opens a link target with the system. */
+  openLink: (url: string) => void;
+}
+
+/**
+ * The program's own packs, after the framework's: Milkdown plugins, node-schema
+ * extensions and remark plugins. Add a pack with one line here.
+ */
+function programPacks(options: AssemblyOptions): readonly Pack[] {
+  return [
+    userChangesPlugin,
+    headingIdsPlugin,
+    listLabelsPlugin,
+    mathClasses,
+    fidelity,
+    decorationPass(options.currentMarkdown),
+    writingMode,
+    linkOpening(options.openLink),
+    imageInsertion,
+  ];
+}
+
+/** A Milkdown editor with every pack configured, not yet created. */
+export function assembleEditor(options: AssemblyOptions): Editor {
+  const { root, markdown, onMarkdown } = options;
+  const editor = Editor.make().config((ctx) => {
+    ctx.set(rootCtx, root);
+    ctx.set(defaultValueCtx, markdown);
+    ctx.set(prismConfig.key, { configureRefractor: grammarRegistry });
+    // KaTeX throws on a formula it cannot read, and the math nodes render it while the
+    // document is built: without this one bad formula would stop the whole document from
+    // opening. KaTeX then shows the source in the error colour instead.
+    ctx.set(katexOptionsCtx.key, { throwOnError: false });
+    // The list-item-block component's default labels are the ones wanted ("⦿", the number
+    // and ".", "☑", "□"), and the other packs' defaults stand.
+    ctx.get(listenerCtx).markdownUpdated((_ctx, text) => onMarkdown(text));
+  });
+  for (const pack of [...FRAMEWORK_PACKS, ...programPacks(options)]) editor.use(pack as MilkdownPlugin | MilkdownPlugin[]);
+  return editor;
+}

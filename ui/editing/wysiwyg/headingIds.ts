@@ -1,0 +1,102 @@
+import type { Node as ProseNode } from "@milkdown/kit/prose/model";
+import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
+import { $prose } from "@milkdown/kit/utils";
+
+/** The id a heading's text gives: lower-cased, trimmed, every run of white space a hyphen-minus. */
+export function headingId(text: string): string {
+  return text.toLowerCase().trim().replace(/\s+/g, "-");
+}
+
+/**
+ * The ids of headings with `texts`, in document order: a heading whose text is blank gets
+ * null (no id); a later heading whose id is taken gets "-#" and its ordinal among the
+ * headings of that id ("intro", "intro-#2", "intro-#3").
+ */
+export function headingIds(texts: readonly string[]): (string | null)[] {
+  const seen = new Map<string, number>();
+  return texts.map((text) => {
+    if (text.trim().length === 0) return null;
+    const id = headingId(text);
+    const count = (seen.get(id) ?? 0) + 1;
+    seen.set(id, count);
+    return count === 1 ? id : `${id}-#${count}`;
+  });
+}
+
+// Only these hold headings below the top level; paragraphs, code, tables and math never do,
+// so the walk skips their insides and costs one visit per block.
+const HEADING_HOLDERS = new Set(["blockquote", "bullet_list", "ordered_list", "list_item", "footnote_definition"]);
+
+function headingsOf(doc: ProseNode): { node: ProseNode; pos: number }[] {
+  const found: { node: ProseNode; pos: number }[] = [];
+  doc.descendants((node, pos) => {
+    if (node.type.name === "heading") found.push({ node, pos });
+    return HEADING_HOLDERS.has(node.type.name);
+  });
+  return found;
+}
+
+function rangeHasHeading(doc: ProseNode, from: number, to: number): boolean {
+  let found = false;
+  doc.nodesBetween(from, Math.min(to, doc.content.size), (node) => {
+    if (found) return false;
+    if (node.type.name === "heading") found = true;
+    return !found;
+  });
+  return found;
+}
+
+/** Whether `tr` replaced anything in or around a heading, before or after its steps. */
+export function touchesHeading(tr: Transaction): boolean {
+  return tr.steps.some((step, index) => {
+    const before = tr.docs[index]!;
+    const after = tr.docs[index + 1] ?? tr.doc;
+    let touched = false;
+    step.getMap().forEach((oldStart, oldEnd, newStart, newEnd) => {
+      touched ||= rangeHasHeading(before, oldStart, oldEnd) || rangeHasHeading(after, newStart, newEnd);
+    });
+    return touched;
+  });
+}
+
+/** The transaction that gives every heading its id, or null when all are right. Kept out of the undo history. */
+export function headingIdTransaction(state: EditorState): Transaction | null {
+  const headings = headingsOf(state.doc);
+  const ids = headingIds(headings.map(({ node }) => node.textContent));
+  const tr = state.tr;
+  headings.forEach(({ node, pos }, index) => {
+    const id = ids[index] ?? node.attrs.id;
+    if (id !== node.attrs.id) tr.setNodeMarkup(pos, undefined, { ...node.attrs, id });
+  });
+  return tr.docChanged ? tr.setMeta("addToHistory", false) : null;
+}
+
+const key = new PluginKey<boolean>("QUILLORA_HEADING_IDS");
+
+/**
+ * Keeps heading ids up to date. The ids are worked out again only after a change that
+ * touches a heading (typing in one, making or removing one), so an edit elsewhere costs
+ * a look at the replaced ranges, not a walk of the document; the walk itself skips the
+ * insides of paragraphs, code and tables. Never during a composition, which a replaced
+ * node would break; the pending flag carries the work to the next update after it.
+ */
+export const headingIdsPlugin = $prose(
+  () =>
+    new Plugin<boolean>({
+      key,
+      state: {
+        init: () => true,
+        apply: (tr, pending) => (tr.getMeta(key) ? false : pending || (tr.docChanged && touchesHeading(tr))),
+      },
+      view: (view) => {
+        const sync = () => {
+          if (view.composing || !key.getState(view.state)) return;
+          const tr = headingIdTransaction(view.state);
+          view.dispatch((tr ?? view.state.tr).setMeta(key, true).setMeta("addToHistory", false));
+        };
+        sync();
+        return { update: sync };
+      },
+    }),
+);
