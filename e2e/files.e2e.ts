@@ -5,6 +5,7 @@ import { describe, expect, it } from "vitest";
 import {
   answerDialogs,
   dialogLog,
+  cursorToEnd,
   editorText,
   focusAnotherWindow,
   focusWindowOf,
@@ -28,11 +29,7 @@ async function pressWithControl(page: Page, key: string, shift = false): Promise
 }
 
 async function typeAtEnd(page: Page, text: string): Promise<void> {
-  await page.focus(".editor-wrapper textarea");
-  await page.$eval(".editor-wrapper textarea", (el) => {
-    const area = el as HTMLTextAreaElement;
-    area.setSelectionRange(area.value.length, area.value.length);
-  });
+  await cursorToEnd(page);
   await page.keyboard.type(text);
 }
 
@@ -40,7 +37,7 @@ const bytesOf = (path: string) => readFileSync(path);
 
 describe("saving", () => {
   it("writes an edit on Ctrl+S as UTF-8 with line feeds and no byte-order mark", async () => {
-    const path = join(session.sandbox.docs, "한글 노트.md");
+    const path = join(session.sandbox.docs, "한글 노트.txt");
     writeFileSync(path, "첫 줄\n");
     const app = await session.start({ args: [path] });
     await waitFor("the text", async () => (await editorText(app.page)) === "첫 줄\n");
@@ -76,7 +73,8 @@ describe("saving", () => {
 
     await waitFor("the saved file", () => {
       try {
-        return readFileSync(path, "utf8") === '{"a":1}';
+        // Typed into a Markdown tab: saved as the editor's Markdown, a paragraph line.
+        return readFileSync(path, "utf8") === '{"a":1}\n';
       } catch {
         return false;
       }
@@ -87,7 +85,7 @@ describe("saving", () => {
   });
 
   it("auto-saves a modified tab that has a path without being asked, and never an untitled one", async () => {
-    const path = join(session.sandbox.docs, "auto.md");
+    const path = join(session.sandbox.docs, "auto.txt");
     writeFileSync(path, "start");
     const app = await session.start({ args: [path], env: { QUILLORA_TEST_AUTOSAVE_MS: "500" } });
     await waitFor("the text", async () => (await editorText(app.page)) === "start");

@@ -231,9 +231,41 @@ export async function tabState(page: Page): Promise<{ names: string[]; active: s
   });
 }
 
-/** The text shown by the active editor. */
+/** The active tab's editor that takes typing: the plain text area or the WYSIWYG document. */
+export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .ProseMirror";
+
+/**
+ * The text shown by the active editor: a text area's value, or the WYSIWYG document's
+ * top-level blocks one per line, without the empty paragraph that editor keeps at the end.
+ */
 export async function editorText(page: Page): Promise<string> {
-  return page.$eval(".editor-wrapper textarea", (el) => (el as HTMLTextAreaElement).value);
+  return page.evaluate(() => {
+    const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
+    if (area) return area.value;
+    const blocks = [...(document.querySelector(".editor-wrapper .ProseMirror")?.children ?? [])].map((block) => block.textContent ?? "");
+    while (blocks.length > 0 && blocks[blocks.length - 1] === "") blocks.pop();
+    return blocks.join("\n");
+  });
+}
+
+/** Puts the cursor at the end of the active editor's text, whichever view it is. */
+export async function cursorToEnd(page: Page): Promise<void> {
+  await page.focus(EDITOR_FIELD);
+  await page.evaluate(() => {
+    const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
+    if (area) {
+      area.setSelectionRange(area.value.length, area.value.length);
+      return;
+    }
+    const blocks = [...document.querySelector(".editor-wrapper .ProseMirror")!.children].filter((b) => b.textContent !== "");
+    const last = blocks[blocks.length - 1];
+    if (!last) return;
+    const range = document.createRange();
+    range.selectNodeContents(last);
+    range.collapse(false);
+    getSelection()!.removeAllRanges();
+    getSelection()!.addRange(range);
+  });
 }
 
 function xdotool(...args: string[]): string {

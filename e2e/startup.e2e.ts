@@ -20,7 +20,7 @@ describe("starting with a file", () => {
     writeFileSync(join(session.sandbox.docs, "notes.md"), "# Notes\n\nfirst line\n");
     const app = await start({ args: ["notes.md"] });
 
-    await waitFor("the file's text", async () => (await editorText(app.page)) === "# Notes\n\nfirst line\n");
+    await waitFor("the file's text", async () => (await editorText(app.page)) === "Notes\nfirst line");
     expect(await tabState(app.page)).toMatchObject({ names: ["notes.md"], active: "notes.md", modified: [] });
     const info = await invokeHost<{ title: string; width: number; height: number }>(app.page, "window_info");
     expect(info.title).toBe("notes.md - Quillora");

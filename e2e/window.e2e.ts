@@ -5,6 +5,7 @@ import {
   answerDialogs,
   dialogLog,
   dropFiles,
+  cursorToEnd,
   editorText,
   tabState,
   quietPeriod,
@@ -21,8 +22,7 @@ async function startWithEdit(): Promise<{ app: Quillora; path: string }> {
   writeFileSync(path, "saved");
   const started = await session.start({ args: [path] });
   await waitFor("the text", async () => (await editorText(started.page)) === "saved");
-  await started.page.focus(".editor-wrapper textarea");
-  await started.page.keyboard.press("End");
+  await cursorToEnd(started.page);
   await started.page.keyboard.type(" plus unsaved words");
   await waitFor("the modified mark", async () => (await tabState(started.page)).modified.length === 1);
   return { app: started, path };

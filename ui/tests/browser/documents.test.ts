@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { useAppPages } from "./harness";
+import { EDITOR_FIELD, useAppPages } from "./harness";
 
 const start = useAppPages();
 
@@ -19,7 +19,7 @@ describe("starting the interface", () => {
         quillora_open_tabs: storedTabs("/docs/a.md", "/docs/gone.md", "/docs/c.md"),
         quillora_active_tab: "/docs/c.md",
       },
-      files: { "/docs/a.md": { text: "alpha" }, "/docs/c.md": { text: "charlie\r\nline" } },
+      files: { "/docs/a.md": { text: "alpha" }, "/docs/c.md": { text: "charlie\r\n\r\nline" } },
     });
     await page.waitForTabBar("a.md [c.md]");
     await page.waitForEditorText("charlie\nline");
@@ -41,19 +41,19 @@ describe("editing and saving", () => {
       storage: { quillora_open_tabs: storedTabs("/docs/k.md"), quillora_active_tab: "/docs/k.md" },
       files: { "/docs/k.md": { base64: bom } },
     });
-    await page.waitForEditorText("한글\n");
-    await page.page.click(".editor-wrapper textarea");
+    await page.waitForEditorText("한글");
+    await page.page.click(".editor-wrapper .ProseMirror p");
     await page.page.keyboard.press("End");
     await page.page.keyboard.type("끝");
     await page.waitForTabBar("[*k.md]");
     await page.pressCtrl("s");
     await page.waitForTabBar("[k.md]");
-    expect(await page.fileBytes("/docs/k.md")).toEqual([...Buffer.from("한글\n끝")]);
+    expect(await page.fileBytes("/docs/k.md")).toEqual([...Buffer.from("한글끝\n")]);
   });
 
   it("clears the mark when the saved text is typed back", async () => {
     const page = await start();
-    await page.page.click(".editor-wrapper textarea");
+    await page.page.click(EDITOR_FIELD);
     await page.page.keyboard.type("x");
     await page.waitForTabBar("[*Untitled]");
     await page.page.keyboard.press("Backspace");

@@ -59,6 +59,22 @@ export function launchChromium(): Promise<Browser> {
   });
 }
 
+/** The active tab's editor that takes typing: the plain text area or the WYSIWYG document. */
+export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .ProseMirror";
+
+/**
+ * The text the active tab's editor shows: a text area's value, or the WYSIWYG document's
+ * top-level blocks one per line, without the empty paragraph the editor keeps at the end.
+ * Runs in the page.
+ */
+function shownEditorText(): string {
+  const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
+  if (area) return area.value;
+  const blocks = [...(document.querySelector(".editor-wrapper .ProseMirror")?.children ?? [])].map((block) => block.textContent ?? "");
+  while (blocks.length > 0 && blocks[blocks.length - 1] === "") blocks.pop();
+  return blocks.join("\n");
+}
+
 /** A file of the fake host: text (stored as UTF-8) or raw bytes in Base64. */
 export interface FakeFile {
   text?: string;
@@ -161,15 +177,45 @@ export class AppPage {
     }
   }
 
+  /** The text the active tab's editor shows (see `shownEditorText`). */
   editorText(): Promise<string> {
-    return this.page.$eval(".editor-wrapper textarea", (area) => (area as HTMLTextAreaElement).value);
+    return this.page.evaluate(shownEditorText);
   }
 
   async waitForEditorText(expected: string): Promise<void> {
-    await this.page.waitForFunction(
-      (want: string) => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null)?.value === want,
-      { timeout: 5000 },
-      expected,
+    try {
+      await this.page.waitForFunction(`(${shownEditorText})() === ${JSON.stringify(expected)}`, { timeout: 5000 });
+    } catch {
+      throw new Error(`The editor shows ${JSON.stringify(await this.editorText())}, expected ${JSON.stringify(expected)}`);
+    }
+  }
+
+  /** Types `text` at the end of the active tab's editor, whichever view it is. */
+  async typeInEditor(text: string): Promise<void> {
+    await this.page.focus(EDITOR_FIELD);
+    await this.pressCtrl("End");
+    await this.page.keyboard.type(text);
+  }
+
+  /** Selects the characters from `from` to `to` of the editor's first line of text. */
+  async selectInEditor(from: number, to: number): Promise<void> {
+    await this.page.evaluate(
+      (start: number, end: number) => {
+        const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
+        if (area) {
+          area.setSelectionRange(start, end);
+          return;
+        }
+        const editor = document.querySelector(".editor-wrapper .ProseMirror")!;
+        const text = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT).nextNode()!;
+        const range = document.createRange();
+        range.setStart(text, start);
+        range.setEnd(text, end);
+        getSelection()!.removeAllRanges();
+        getSelection()!.addRange(range);
+      },
+      from,
+      to,
     );
   }
 

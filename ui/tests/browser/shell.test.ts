@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { LANGUAGES, fillPlaceholder, translate } from "../../i18n";
-import { useAppPages } from "./harness";
+import { EDITOR_FIELD, useAppPages } from "./harness";
 import type { AppPage } from "./harness";
 
 const start = useAppPages();
@@ -160,15 +160,16 @@ describe("the status bar", () => {
 
   it("counts what is typed and the length of the selection in the editor", async () => {
     const page = await start();
-    await page.page.type(".editor-wrapper textarea", "hello 세상");
-    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], words: 2, chars: 8 }));
-    await page.page.evaluate(() => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).setSelectionRange(0, 5));
-    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], words: 2, chars: 8 }) + " | 선택: 5");
+    // The Markdown editor reports its text with the line feed that ends the paragraph.
+    await page.typeInEditor("hello 세상");
+    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], lines: 2, words: 2, chars: 9 }));
+    await page.selectInEditor(0, 5);
+    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], lines: 2, words: 2, chars: 9 }) + " | 선택: 5");
     await page.page.keyboard.press("End");
-    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], words: 2, chars: 8 }));
+    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], lines: 2, words: 2, chars: 9 }));
     // The selected text leaves with its editor when another tab is opened.
-    await page.page.evaluate(() => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).setSelectionRange(0, 3));
-    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], words: 2, chars: 8 }) + " | 선택: 3");
+    await page.selectInEditor(0, 3);
+    await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"], lines: 2, words: 2, chars: 9 }) + " | 선택: 3");
     await page.pressCtrl("n");
     await page.waitForStatusBar(statusLine("ko", { badges: ["자동저장"] }));
   });
@@ -216,7 +217,7 @@ describe("the menu bar", () => {
     await page.waitForEditorText("n");
     const title = () => page.page.$eval(".menubar-title", (t) => t.textContent);
     expect(await title()).toBe("notes.md");
-    await page.page.type(".editor-wrapper textarea", "!");
+    await page.typeInEditor("!");
     await page.page.waitForFunction(() => document.querySelector(".menubar-title")?.textContent === "notes.md — 수정됨");
     await page.pressCtrl("s");
     await page.page.waitForFunction(() => document.querySelector(".menubar-title")?.textContent === "notes.md");
@@ -274,7 +275,7 @@ describe("switching the language", () => {
         await page.page.evaluate(() => [".tabbar-new", ".tabbar-tab-close"].map((s) => document.querySelector(s)!.getAttribute("title"))),
       ).toEqual([t("tab.newTab"), t("tab.close")]);
 
-      await page.page.type(".editor-wrapper textarea", "!");
+      await page.typeInEditor("!");
       await page.pushAnswers(t("dialog.close"));
       await page.pressCtrl("w");
       const [question] = await page.waitForCalls("dialog_message");
@@ -304,7 +305,7 @@ describe("focus mode", () => {
     await page.page.keyboard.press("F11");
     await page.page.waitForSelector(".app.focus-mode");
     expect(await page.page.$$eval(".menubar, .toolbar, .tabbar, .statusbar", (e) => e.length)).toBe(0);
-    expect(await page.page.$(".editor-wrapper textarea")).not.toBeNull();
+    expect(await page.page.$(EDITOR_FIELD)).not.toBeNull();
     await page.page.hover(".focus-exit-zone");
     expect(await page.page.$eval(".focus-exit-bar", (b) => b.textContent)).toBe(translate("ko", "focus.label") + translate("ko", "focus.exit"));
     await page.page.click(".focus-exit-btn");

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { translate } from "../../i18n";
-import { useAppPages } from "./harness";
+import { EDITOR_FIELD, useAppPages } from "./harness";
 import type { AppPage } from "./harness";
 
 const start = useAppPages();
@@ -80,7 +80,7 @@ describe("the new-tab menu", () => {
 
   it.each([
     ["Escape", (page: AppPage) => page.page.keyboard.press("Escape")],
-    ["a click outside", (page: AppPage) => page.page.click(".editor-wrapper textarea")],
+    ["a click outside", (page: AppPage) => page.page.click(EDITOR_FIELD)],
     ["a second click on the button", (page: AppPage) => page.page.click(".tabbar-new")],
   ])("closes on %s without making a tab", async (_name, closeIt) => {
     const page = await start();
@@ -128,7 +128,7 @@ describe("closing tabs from the bar", () => {
 
   it("asks before closing a modified untitled tab; a cancelled save dialog keeps it modified", async () => {
     const page = await start({ answers: ["저장하고 닫기", null] });
-    await page.page.click(".editor-wrapper textarea");
+    await page.page.click(EDITOR_FIELD);
     await page.page.keyboard.type("draft");
     await page.waitForTabBar("[*Untitled]");
     await page.page.click(".tabbar-tab-close");

@@ -8,7 +8,7 @@ const start = useAppPages();
 const SAVE_CLOSE = translate("ko", "dialog.saveClose");
 const CLOSE = translate("ko", "dialog.close");
 
-/** Starts with the restored file a.md edited to "a!" and an untitled tab holding "draft" (active). */
+/** Starts with the restored file a.md edited to "a!" and an untitled tab holding "draft" (active); the Markdown editor ends each with a line feed. */
 async function startWithUnsavedWork(config: FakeHostConfig = {}): Promise<AppPage> {
   const page = await start({
     ...config,
@@ -22,10 +22,10 @@ async function startWithUnsavedWork(config: FakeHostConfig = {}): Promise<AppPag
     },
   });
   await page.waitForEditorText("a");
-  await page.page.type(".editor-wrapper textarea", "!");
+  await page.typeInEditor("!");
   await page.pressCtrl("n");
   await page.waitForTabBar("*a.md b.md [Untitled.md]");
-  await page.page.type(".editor-wrapper textarea", "draft");
+  await page.typeInEditor("draft");
   await page.waitForTabBar("*a.md b.md [*Untitled.md]");
   return page;
 }
@@ -54,8 +54,8 @@ describe("closing the window", () => {
       buttons: { ok: SAVE_CLOSE, cancel: CLOSE },
     });
     expect((await page.calls("fs_write_text_file")).map((c) => c.args.path)).toEqual(["/w/a.md", "/w/new.md"]);
-    expect(await fileText(page, "/w/a.md")).toBe("a!");
-    expect(await fileText(page, "/w/new.md")).toBe("draft");
+    expect(await fileText(page, "/w/a.md")).toBe("a!\n");
+    expect(await fileText(page, "/w/new.md")).toBe("draft\n");
   });
 
   it("stays open with the edits kept when the save dialog is cancelled, and asks again next time", async () => {
@@ -108,11 +108,11 @@ describe("auto-save", () => {
     });
     await page.waitForEditorText("a");
     await page.pressCtrl("n");
-    await page.page.type(".editor-wrapper textarea", "draft");
+    await page.typeInEditor("draft");
     await page.page.click(".tabbar-tab");
     await page.waitForEditorText("a");
-    await page.page.type(".editor-wrapper textarea", "!");
-    await page.page.waitForFunction(() => (window as any).__fakeHost.fileText("/w/a.md") === "a!");
+    await page.typeInEditor("!");
+    await page.page.waitForFunction(() => (window as any).__fakeHost.fileText("/w/a.md") === "a!\n");
     await page.waitForTabBar("[a.md] *Untitled.md");
     expect((await page.calls("fs_write_text_file")).map((c) => c.args.path)).toContain("/w/a.md");
     expect((await page.calls("fs_write_text_file")).every((c) => c.args.path === "/w/a.md")).toBe(true);

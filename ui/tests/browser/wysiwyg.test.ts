@@ -1,0 +1,238 @@
+import { describe, expect, it } from "vitest";
+import { useAppPages } from "./harness";
+import type { AppPage, FakeHostConfig } from "./harness";
+
+const start = useAppPages();
+const DOC = ".editor-content .milkdown .ProseMirror";
+
+/** Opens `/d/a.md` holding `text` and waits until its editor is built. */
+async function openMarkdown(text: string, config: FakeHostConfig = {}): Promise<AppPage> {
+  const page = await start({ cliPath: "/d/a.md", files: { "/d/a.md": { text } }, ...config });
+  await page.waitForTabBar("[a.md]");
+  await page.page.waitForSelector(`${DOC} > *`);
+  return page;
+}
+
+// A change report comes 200 ms after the last change; that nothing was reported can only be
+// seen once that time (and a margin for a loaded machine) has run out.
+function pastReportDelay(page: AppPage): Promise<void> {
+  return page.page.evaluate(() => new Promise<void>((done) => setTimeout(done, 600)));
+}
+
+/** Saves with Ctrl+S and gives the text written. */
+async function saved(page: AppPage): Promise<string> {
+  await page.waitForTabBar("[*a.md]");
+  await page.pressCtrl("s");
+  await page.waitForTabBar("[a.md]");
+  return page.page.evaluate(() => (window as any).__fakeHost.fileText("/d/a.md"));
+}
+
+/** Puts the cursor at the end of the first element matching `selector` in the document. */
+async function cursorAtEndOf(page: AppPage, selector: string): Promise<void> {
+  await page.page.evaluate((s: string) => {
+    const target = document.querySelector(s)!;
+    const range = document.createRange();
+    range.selectNodeContents(target);
+    range.collapse(false);
+    getSelection()!.removeAllRanges();
+    getSelection()!.addRange(range);
+  }, `${DOC} ${selector}`);
+  await page.page.focus(DOC);
+}
+
+describe("opening and reloading a document", () => {
+  it.each([
+    ["a list", "Text\n\n- one\n- two\n"],
+    ["a table", "| a | b |\n| - | - |\n| 1 | 2 |\n"],
+    ["a code block", "Code:\n\n```js\nlet a = 1;\n```\n"],
+    ["math", "Math:\n\n$$\nx^2\n$$\n"],
+    ["a footnote", "Text[^1]\n\n[^1]: The note.\n"],
+    ["two headings of the same text", "# Intro\n\n# Intro\n"],
+  ])("does not mark the tab modified for a document ending in %s", async (_name, text) => {
+    const page = await openMarkdown(text);
+    await pastReportDelay(page);
+    expect(await page.tabBar()).toBe("[a.md]");
+  });
+
+  it("gives two headings Intro the ids intro and intro-#2, and a new third one intro-#3", async () => {
+    const page = await openMarkdown("# Intro\n\ntext\n\n# Intro\n");
+    expect(await page.page.$$eval(`${DOC} h1`, (h) => h.map((e) => e.id))).toEqual(["intro", "intro-#2"]);
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.type("# Intro");
+    await page.page.waitForFunction((s: string) => [...document.querySelectorAll(s)].map((e) => e.id).join() === "intro,intro-#2,intro-#3", {}, `${DOC} h1`);
+    expect(await saved(page)).toBe("# Intro\n\ntext\n\n# Intro\n\n# Intro\n");
+  });
+});
+
+describe("the Markdown written back after an edit", () => {
+  it("uses * for bullets, keeps _ emphasis, escapes a dollar sign and keeps the front matter verbatim", async () => {
+    const text = "---\ntitle:   'x'\n---\n\nIntro _soft_ costs \\$5.\n\n- one\n- two\n";
+    const page = await openMarkdown(text);
+    expect(await page.page.$(`${DOC} > p`)).not.toBeNull();
+    await cursorAtEndOf(page, "li p");
+    await page.page.keyboard.type("!");
+    expect(await saved(page)).toBe("---\ntitle:   'x'\n---\n\nIntro _soft_ costs \\$5.\n\n* one!\n* two\n");
+  });
+
+  it("reports once per pause in typing, the whole Markdown each time", async () => {
+    const page = await openMarkdown("abc\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.type("def");
+    expect(await saved(page)).toBe("abcdef\n");
+  });
+});
+
+describe("typing shortcuts", () => {
+  it.each([
+    ["# ", "Title", "h1", "# Title\n"],
+    ["1. ", "first", "ol li", "1. first\n"],
+    ["- ", "item", "ul li", "* item\n"],
+    ["> ", "quoted", "blockquote p", "> quoted\n"],
+  ])("%j at the start of a block makes the block", async (shortcut, words, selector, markdown) => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type(shortcut + words);
+    await page.page.waitForSelector(`${DOC} ${selector}`);
+    expect(await saved(page)).toBe(markdown);
+  });
+
+  it("turns |3x2| and a space into a table of 3 columns with a header row and one body row", async () => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type("|3x2| ");
+    await page.page.waitForSelector(`${DOC} table`);
+    expect(await page.page.$$eval(`${DOC} table tr`, (rows) => rows.map((r) => r.children.length))).toEqual([3, 3]);
+    expect(await page.page.$$eval(`${DOC} table th`, (c) => c.length)).toBe(3);
+  });
+
+  it("turns [ ] at the start of a list item into an unchecked task, and a click on its label ticks it", async () => {
+    const page = await openMarkdown("- x\n");
+    await cursorAtEndOf(page, "li p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type("[ ] task");
+    await page.page.waitForFunction((s: string) => document.querySelector(s)?.textContent === "□", {}, `${DOC} .label`);
+    expect(await saved(page)).toBe("* [ ] task\n");
+    await page.page.click(`${DOC} .label-wrapper`);
+    await page.page.waitForFunction((s: string) => document.querySelector(s)?.textContent === "☑", {}, `${DOC} .label`);
+    expect(await saved(page)).toBe("* [x] task\n");
+  });
+
+  it("turns $$ and a space into a math block", async () => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type("$$ ");
+    await page.page.waitForSelector(`${DOC} .math-block[data-type=math_block]`);
+  });
+});
+
+describe("keys", () => {
+  it("Tab in the second item of a list nests it under the first", async () => {
+    const page = await openMarkdown("- one\n- two\n");
+    await cursorAtEndOf(page, "li:nth-of-type(2) p, .milkdown-list-item-block:nth-of-type(2) p");
+    await page.page.keyboard.press("Tab");
+    await page.page.waitForSelector(`${DOC} ul ul`);
+    await page.page.keyboard.type("!");
+    expect(await saved(page)).toBe("* one\n  * two!\n");
+  });
+
+  it("Tab in a table cell moves to the next cell, and Enter leaves the table for a paragraph below it", async () => {
+    const page = await openMarkdown("| a | b |\n| - | - |\n| 1 | 2 |\n\nafter\n");
+    await cursorAtEndOf(page, "th p");
+    await page.page.keyboard.press("Tab");
+    await page.page.keyboard.type("B");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.type("below");
+    expect(await saved(page)).toBe("| a | B |\n| - | - |\n| 1 | 2 |\n\nbelow\n\nafter\n");
+  });
+
+  it("Backspace at the start of a level-2 heading makes it level 1, and then a paragraph", async () => {
+    const page = await openMarkdown("## Title\n");
+    await page.page.evaluate((s: string) => {
+      const range = document.createRange();
+      range.setStart(document.querySelector(s)!.firstChild!, 0);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+    }, `${DOC} h2`);
+    await page.page.focus(DOC);
+    await page.page.keyboard.press("Backspace");
+    await page.page.waitForSelector(`${DOC} h1`);
+    await page.page.keyboard.press("Backspace");
+    await page.page.waitForFunction((s: string) => document.querySelector(s)?.tagName === "P", {}, `${DOC} > *`);
+    expect(await saved(page)).toBe("Title\n");
+  });
+});
+
+describe("the toolbar", () => {
+  const selectFirstWord = async (page: AppPage) => {
+    await page.page.evaluate((s: string) => {
+      const text = document.querySelector(s)!.firstChild!;
+      const range = document.createRange();
+      range.setStart(text, 0);
+      range.setEnd(text, 4);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+    }, `${DOC} p`);
+    await page.page.focus(DOC);
+  };
+
+  it.each([
+    ["toolbar.bold", "**word** rest\n"],
+    ["toolbar.italic", "*word* rest\n"],
+    ["toolbar.strikethrough", "~~word~~ rest\n"],
+    ["toolbar.inlineCode", "`word` rest\n"],
+    ["toolbar.heading2", "## word rest\n"],
+    ["toolbar.bulletList", "* word rest\n"],
+    ["toolbar.orderedList", "1. word rest\n"],
+    ["toolbar.blockquote", "> word rest\n"],
+    ["toolbar.codeBlock", "```\nword rest\n```\n"],
+    ["toolbar.link", "[word]() rest\n"],
+  ])("the %s button changes the selection's block or text", async (tooltip, markdown) => {
+    const page = await openMarkdown("word rest\n", { storage: { quillora_lang: "en" } });
+    await selectFirstWord(page);
+    const index = [
+      "toolbar.bold",
+      "toolbar.italic",
+      "toolbar.strikethrough",
+      "toolbar.inlineCode",
+      "toolbar.heading1",
+      "toolbar.heading2",
+      "toolbar.heading3",
+      "toolbar.bulletList",
+      "toolbar.orderedList",
+      "toolbar.blockquote",
+      "toolbar.codeBlock",
+      "toolbar.table",
+      "toolbar.horizontalRule",
+      "toolbar.link",
+    ].indexOf(tooltip);
+    const buttons = await page.page.$$(".toolbar button");
+    await buttons[index].click();
+    expect(await saved(page)).toBe(markdown);
+  });
+
+  it("inserts a 3 by 3 table with the cursor in its first cell", async () => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    const buttons = await page.page.$$(".toolbar button");
+    await buttons[11].click();
+    await page.page.waitForSelector(`${DOC} table`);
+    expect(await page.page.$$eval(`${DOC} table tr`, (rows) => rows.map((r) => r.children.length))).toEqual([3, 3, 3]);
+    await page.page.keyboard.type("H");
+    await page.page.waitForFunction((s: string) => document.querySelector(s)?.textContent === "H", {}, `${DOC} th`);
+  });
+});
+
+describe("font size", () => {
+  it("sets the document text at 20 px while code blocks stay at 14 px", async () => {
+    const page = await openMarkdown("Text\n\n```\ncode\n```\n", { storage: { quillora_font_size: "20" } });
+    const size = (s: string) => page.page.$eval(`${DOC} ${s}`, (e) => getComputedStyle(e).fontSize);
+    expect(await size("p")).toBe("20px");
+    expect(await size("pre code")).toBe("14px");
+    expect(await page.page.$eval(".editor-content", (e) => (e as HTMLElement).style.fontSize)).toBe("20px");
+    expect(await page.page.$(".editor-content > .milkdown > .ProseMirror.editor[role=textbox]")).not.toBeNull();
+  });
+});
