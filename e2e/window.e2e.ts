@@ -39,7 +39,8 @@ describe("closing the window", () => {
   });
 
   it.each([
-    { answer: "저장하고 닫기", closes: true, onDisk: "saved plus unsaved words" },
+    // draft.md is edited as Markdown, which the editor writes with a final line feed.
+    { answer: "저장하고 닫기", closes: true, onDisk: "saved plus unsaved words\n" },
     { answer: "닫기", closes: true, onDisk: "saved" },
     { answer: null, closes: false, onDisk: "saved" },
   ])("with unsaved work asks first; the answer $answer decides", async ({ answer, closes, onDisk }) => {
