@@ -1,0 +1,141 @@
+// Figures of the Markdown editor inside the real program, under the current X display
+// (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/wysiwyg.ts):
+//  - time to an editable document: from the Ctrl+O key press to the last block of a
+//    100 KiB, 1 MiB and 5 MiB Markdown file shown in the editable document;
+//  - keystroke-to-paint latency while typing in the middle of the 1 MiB document: from the
+//    key event to the end of the next frame, median and 95th percentile of 200 keys;
+//  - the longest main-thread task while typing and for 1 s after (change reports and
+//    their serialisation of the whole document included), from the long-task timeline
+//    (which lists tasks of 50 ms and more) and a 5 ms heartbeat that sees shorter ones.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { answerDialogs, launch, makeSandbox, removeSandbox, type Quillora, type Sandbox } from "../e2e/harness";
+
+/** A Markdown text of about `bytes` bytes: sections of headings, prose, lists, a table, code and quotes. */
+function markdownOfSize(bytes: number): string {
+  const sections: string[] = [];
+  let size = 0;
+  for (let i = 1; size < bytes; i++) {
+    const section =
+      `## Section ${i}\n\n` +
+      `Paragraph ${i} with *emphasis*, **strong text**, \`inline code\` and a [link](https://example.com/${i}). ` +
+      `다람쥐 헌 쳇바퀴에 타고파, いろはにほへと ちりぬるを. The quick brown fox jumps over the lazy dog.\n\n` +
+      `- first item of ${i}\n- second item with more words in it\n  - a nested item\n- [ ] a task\n\n` +
+      `1. one\n2. two\n3. three\n\n` +
+      `| Name | Value | Note |\n| --- | ---: | :---: |\n| a${i} | ${i} | x |\n| b${i} | ${i * 2} | y |\n\n` +
+      "```js\n" + `function f${i}(x) {\n  return x * ${i};\n}\n` + "```\n\n" +
+      `> A quoted line in section ${i}.\n\n`;
+    sections.push(section);
+    size += Buffer.byteLength(section);
+  }
+  return sections.join("");
+}
+
+async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, lastText: string): Promise<number> {
+  const shown = app.page.evaluate(
+    (last: string) =>
+      new Promise<number>((resolveShown) => {
+        let pressedAt = 0;
+        addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true, once: true });
+        const poll = () => {
+          const doc = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
+          const blocks = doc ? [...doc.children].filter((b) => b.textContent) : [];
+          if (pressedAt && blocks[blocks.length - 1]?.textContent === last) resolveShown(performance.now() - pressedAt);
+          else requestAnimationFrame(poll);
+        };
+        poll();
+      }),
+    lastText,
+  );
+  answerDialogs(sandbox, [path]);
+  await app.page.keyboard.down("Control");
+  await app.page.keyboard.press("o");
+  await app.page.keyboard.up("Control");
+  return shown;
+}
+
+function percentile(values: number[], p: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+}
+
+async function typingFigures(app: Quillora): Promise<{ latencies: number[]; longestTask: number; longTasks: number }> {
+  const page = app.page;
+  await page.evaluate(() => {
+    const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
+    (window as any).__probe = probe;
+    addEventListener(
+      "keydown",
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => setTimeout(() => probe.latencies.push(performance.now() - start)));
+      },
+      { capture: true },
+    );
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        probe.longTasks++;
+        probe.longest = Math.max(probe.longest, entry.duration);
+      }
+    }).observe({ entryTypes: ["longtask"] });
+    const heartbeat = () => {
+      const now = performance.now();
+      probe.longest = Math.max(probe.longest, now - probe.beat - 5);
+      probe.beat = now;
+      setTimeout(heartbeat, 5);
+    };
+    setTimeout(heartbeat, 5);
+  });
+  // The cursor goes into the middle of the document.
+  await page.evaluate(() => {
+    const doc = document.querySelector(".editor-content .ProseMirror")!;
+    const middle = [...doc.querySelectorAll(":scope > p")];
+    const target = middle[Math.floor(middle.length / 2)];
+    target.scrollIntoView();
+    const range = document.createRange();
+    range.selectNodeContents(target);
+    range.collapse(false);
+    getSelection()!.removeAllRanges();
+    getSelection()!.addRange(range);
+  });
+  await page.focus(".editor-content .ProseMirror");
+  const text = "typing in the middle of a large document ".repeat(5).slice(0, 200);
+  await page.keyboard.type(text, { delay: 30 });
+  await new Promise((r) => setTimeout(r, 1000));
+  return page.evaluate(() => {
+    const probe = (window as any).__probe;
+    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
+  });
+}
+
+const sandbox = makeSandbox();
+const app = await launch(sandbox);
+let typingDocument = "";
+for (const [label, bytes] of [["100 KiB", 100 * 1024], ["1 MiB", 1024 * 1024], ["5 MiB", 5 * 1024 * 1024 - 4096]] as const) {
+  const text = markdownOfSize(bytes);
+  const path = join(sandbox.docs, `doc-${label.replace(" ", "")}.md`);
+  writeFileSync(path, text);
+  if (label === "1 MiB") typingDocument = path;
+  try {
+    const ms = await timeToEditable(app, sandbox, path, text.trimEnd().split("\n").pop()!.replace(/^> /, ""));
+    console.log(`editable ${label} Markdown (${(Buffer.byteLength(text) / 1024).toFixed(0)} KiB): ${ms.toFixed(0)} ms from Ctrl+O`);
+  } catch (error) {
+    // The page answers no request while it builds the document; past the debugging
+    // protocol's time limit the figure is only "longer than that".
+    console.log(`editable ${label} Markdown: not within the debugging protocol's time limit (${String(error).split("\n")[0]})`);
+    break;
+  }
+}
+await app.stop();
+
+// Typing runs in a fresh program holding only the 1 MiB document.
+const typing = await launch(sandbox, { args: [typingDocument] });
+await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 60_000 });
+const figures = await typingFigures(typing);
+console.log(
+  `typing 200 keys in the 1 MiB document: keystroke to paint median ${percentile(figures.latencies, 0.5).toFixed(1)} ms, ` +
+    `p95 ${percentile(figures.latencies, 0.95).toFixed(1)} ms; longest main-thread task ${figures.longestTask.toFixed(0)} ms ` +
+    `(${figures.longTasks} tasks of 50 ms or more)`,
+);
+await typing.stop();
+removeSandbox(sandbox);
