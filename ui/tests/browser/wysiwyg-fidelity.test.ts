@@ -1,0 +1,109 @@
+// Every document of the corpus goes through the real editor as a user would take it: opened
+// from disk, edited (a paragraph added at the end), saved with Ctrl+S. What was written must
+// mean what the file meant, plus the added paragraph, by the independent round-trip check.
+import { readFileSync, readdirSync } from "node:fs";
+import { basename, resolve } from "node:path";
+import { afterAll, describe, expect, it } from "vitest";
+import { checkRoundTrip } from "../../editing/wysiwyg/fidelity/check/roundTripCheck";
+import { useAppPages } from "./harness";
+
+const start = useAppPages();
+
+const CORPUS = resolve(__dirname, "../../editing/wysiwyg/fidelity/corpus");
+const documents = readdirSync(CORPUS)
+  .filter((name) => name.endsWith(".md"))
+  .sort()
+  .map((name) => [name, readFileSync(resolve(CORPUS, name), "utf8")] as const);
+
+/** The paragraph the test adds; a word no corpus document holds. */
+const ADDED = "Qzv8";
+
+/** Opens `markdown` from disk, adds a paragraph at the end of the document, saves, and gives what was written. */
+async function editAndSave(path: string, markdown: string): Promise<string> {
+  const app = await start({ cliPath: path, files: { [path]: { text: markdown } } });
+  const name = basename(path);
+  await app.waitForTabBar(`[${name}]`);
+  await app.page.waitForSelector(".editor-content .ProseMirror[contenteditable=true]");
+  // Focusing the document itself, not clicking into it: a click could land on a task
+  // label, a link or a diagram and change the document by itself.
+  await app.page.focus(".editor-content .ProseMirror");
+  await app.pressCtrl("End");
+  await app.page.keyboard.press("Enter");
+  await app.page.keyboard.type(ADDED);
+  // The change report follows 200 ms after the last change; on a busy machine the typing
+  // can outlast that, so a save may catch the paragraph half typed. The next report then
+  // marks the tab modified again, and saving once more writes the whole of it.
+  for (let save = 1; ; save++) {
+    // Longer than the tab bar helper waits: the first diagram of a document loads and runs
+    // Mermaid on the same thread, which can hold the change report back for seconds.
+    await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
+    await app.pressCtrl("s");
+    const written: string = (await app.waitForCalls("fs_write_text_file", save))[save - 1].args.contents;
+    if (written.trimEnd().endsWith(ADDED) || save === 3) return written;
+  }
+}
+
+const outcomes: string[] = [];
+
+afterAll(() => {
+  const faithful = outcomes.filter((outcome) => outcome === "").length;
+  console.log(`Round trip through the editor: ${faithful} of ${documents.length} corpus documents keep their meaning.`);
+});
+
+describe("the corpus edited and saved in the WYSIWYG editor", () => {
+  it.each(documents)("keeps the meaning of %s", async (name, markdown) => {
+    const written = await editAndSave(`/docs/${name}`, markdown);
+    expect(written, "the saved text is the editor's, with the added paragraph").toMatch(new RegExp(`\\n${ADDED}\\n?$`));
+    const verdict = checkRoundTrip(`${markdown.trimEnd()}\n\n${ADDED}\n`, written);
+    outcomes.push(verdict.faults.join("\n"));
+    expect(verdict.faults, `written back as:\n${written}`).toEqual([]);
+  }, 40000);
+});
+
+describe("constructs the framework alone would lose", () => {
+  it("are written back in the form they were read: references, definitions, linked images, line-break tags, empty cells", async () => {
+    const read = [
+      "# Kept as written",
+      "",
+      "[Full][site], [collapsed][], [shortcut] and ![logo][img] with [![badge](b.svg)](https://ci.example.com).",
+      "",
+      "One<br>two, and &lt;b&gt; **stays text**.",
+      "",
+      "| a | b |",
+      "|---|---|",
+      "|   | x<br>y |",
+      "",
+      "[site]: https://example.com \"Site\"",
+      "[collapsed]: /c",
+      "[shortcut]: /s",
+      "[img]: logo.png",
+      "[unused]: /u",
+      "",
+    ].join("\n");
+    const written = await editAndSave("/docs/kept.md", read);
+    expect(written).toContain(
+      [
+        "# Kept as written",
+        "",
+        "[Full][site], [collapsed][], [shortcut] and ![logo][img] with [![badge](b.svg)](https://ci.example.com).",
+        "",
+        "One<br>two, and \\<b> **stays text**.",
+        "",
+        "| a | b      |",
+        "| - | ------ |",
+        "|   | x<br>y |",
+        "",
+        "[site]: https://example.com \"Site\"",
+        "",
+        "[collapsed]: /c",
+        "",
+        "[shortcut]: /s",
+        "",
+        "[img]: logo.png",
+        "",
+        "[unused]: /u",
+        "",
+      ].join("\n"),
+    );
+  }, 40000);
+});
