@@ -274,41 +274,49 @@ function xdotool(...args: string[]): string {
 
 /** Drags files from another program's window and drops them on the middle of the program's window. */
 export async function dropFiles(quillora: Quillora, paths: string[]): Promise<void> {
-  const source = spawn(join(repoRoot, "build/e2e/tools/dragsource"), paths, { stdio: "ignore" });
+  const source = spawn(join(repoRoot, "build/e2e/tools/dragsource"), paths, { stdio: ["ignore", "pipe", "inherit"] });
+  const states: string[] = [];
+  source.stdout!.on("data", (d) => states.push(...d.toString().trim().split("\n")));
+  const exited = new Promise<void>((r) => source.on("exit", () => r()));
   try {
-    const sourceWindow = await waitFor("the drag source window", () => {
-      const found = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^dragsource$"], { stdio: "pipe" });
-      return found.toString().trim().split("\n")[0] || undefined;
-    });
-    const geometry = (window: string) => {
-      const fields = Object.fromEntries(
-        xdotool("getwindowgeometry", "--shell", window)
-          .split("\n")
-          .map((line) => line.split("="))
-          .map(([key, value]) => [key, Number(value)]),
-      );
-      return { x: fields.X, y: fields.Y, width: fields.WIDTH, height: fields.HEIGHT };
-    };
-    const from = geometry(sourceWindow);
-    const mainWindow = xdotool("search", "--onlyvisible", "--pid", String(quillora.process.pid), "--name", "Quillora").split("\n")[0];
-    const to = geometry(mainWindow);
+    await waitFor("the drag source to be ready", () => states.includes("ready"));
+    // Found by its process: another test's window may carry the same title.
+    const sourceWindow = xdotool("search", "--onlyvisible", "--pid", String(source.pid), "--name", "^dragsource$").split("\n")[0];
+    const from = windowGeometry(sourceWindow);
+    const to = windowGeometry(mainWindowOf(quillora));
     const start = { x: from.x + from.width / 2, y: from.y + from.height / 2 };
     const end = { x: to.x + to.width / 2, y: to.y + to.height / 2 };
     xdotool("mousemove", String(start.x), String(start.y), "mousedown", "1");
+    await waitFor("the drag to start", () => states.includes("dragging"), 5_000);
     // The drag protocol needs a series of moves, each answered by the target, before a drop.
     for (let step = 1; step <= 12; step++) {
       const x = Math.round(start.x + ((end.x - start.x) * step) / 12);
       const y = Math.round(start.y + ((end.y - start.y) * step) / 12);
       xdotool("mousemove", String(x), String(y));
-      await new Promise((r) => setTimeout(r, 60));
+      await quietPeriod(60);
     }
     xdotool("mousemove", String(end.x + 1), String(end.y + 1));
-    await new Promise((r) => setTimeout(r, 300));
+    await quietPeriod(300);
     xdotool("mouseup", "1");
-    await new Promise<void>((r) => source.on("exit", () => r()));
+    await waitFor("the drop", () => states.includes("dropped"), 10_000);
+    await exited;
   } finally {
     if (source.exitCode === null) source.kill();
   }
+}
+
+function windowGeometry(window: string): { x: number; y: number; width: number; height: number } {
+  const fields = Object.fromEntries(
+    xdotool("getwindowgeometry", "--shell", window)
+      .split("\n")
+      .map((line) => line.split("="))
+      .map(([key, value]) => [key, Number(value)]),
+  );
+  return { x: fields.X, y: fields.Y, width: fields.WIDTH, height: fields.HEIGHT };
+}
+
+function mainWindowOf(quillora: Quillora): string {
+  return xdotool("search", "--onlyvisible", "--pid", String(quillora.process.pid), "--name", "Quillora").split("\n")[0];
 }
 
 let otherWindow: ChildProcess | undefined;
@@ -328,6 +336,5 @@ export async function focusAnotherWindow(): Promise<void> {
 
 /** Gives the keyboard focus back to the program's window. */
 export function focusWindowOf(quillora: Quillora): void {
-  const id = xdotool("search", "--onlyvisible", "--pid", String(quillora.process.pid), "--name", "Quillora").split("\n")[0];
-  xdotool("windowfocus", "--sync", id);
+  xdotool("windowfocus", "--sync", mainWindowOf(quillora));
 }

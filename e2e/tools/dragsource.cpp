@@ -12,7 +12,15 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
+
+void report(const char *state)
+{
+    std::printf("%s\n", state);
+    std::fflush(stdout);
+}
 
 class DragSource : public QWidget {
 public:
@@ -25,7 +33,9 @@ protected:
         auto *data = new QMimeData;
         data->setUrls(m_urls);
         drag->setMimeData(data);
+        report("dragging");
         drag->exec(Qt::CopyAction);
+        report("dropped");
         QTimer::singleShot(3000, qApp, &QApplication::quit);
     }
 
@@ -46,5 +56,6 @@ int main(int argc, char **argv)
     const QRect screen = app.primaryScreen()->geometry();
     source.setGeometry(screen.right() - 160, screen.bottom() - 130, 150, 120);
     source.show();
+    QTimer::singleShot(0, &source, [] { report("ready"); });
     return app.exec();
 }
