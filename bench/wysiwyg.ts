@@ -110,12 +110,18 @@ async function typingFigures(app: Quillora): Promise<{ latencies: number[]; long
 
 const sandbox = makeSandbox();
 const app = await launch(sandbox);
+// QUILLORA_BENCH_SIZES_KIB (for example "100,300") measures other sizes; typing then
+// happens in the second size given, or the only one.
+const sizes = process.env.QUILLORA_BENCH_SIZES_KIB
+  ? process.env.QUILLORA_BENCH_SIZES_KIB.split(",").map((kib) => [`${kib} KiB`, Number(kib) * 1024] as const)
+  : ([["100 KiB", 100 * 1024], ["1 MiB", 1024 * 1024], ["5 MiB", 5 * 1024 * 1024 - 4096]] as const);
+const typingLabel = sizes[Math.min(1, sizes.length - 1)][0];
 let typingDocument = "";
-for (const [label, bytes] of [["100 KiB", 100 * 1024], ["1 MiB", 1024 * 1024], ["5 MiB", 5 * 1024 * 1024 - 4096]] as const) {
+for (const [label, bytes] of sizes) {
   const text = markdownOfSize(bytes);
   const path = join(sandbox.docs, `doc-${label.replace(" ", "")}.md`);
   writeFileSync(path, text);
-  if (label === "1 MiB") typingDocument = path;
+  if (label === typingLabel) typingDocument = path;
   try {
     const ms = await timeToEditable(app, sandbox, path, text.trimEnd().split("\n").pop()!.replace(/^> /, ""));
     console.log(`editable ${label} Markdown (${(Buffer.byteLength(text) / 1024).toFixed(0)} KiB): ${ms.toFixed(0)} ms from Ctrl+O`);
@@ -128,7 +134,7 @@ for (const [label, bytes] of [["100 KiB", 100 * 1024], ["1 MiB", 1024 * 1024], [
 }
 await app.stop();
 
-// Typing runs in a fresh program holding only the 1 MiB document.
+// Typing runs in a fresh program holding only the typing document (1 MiB by default).
 const typing = await launch(sandbox, { args: [typingDocument] });
 await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 60_000 });
 const figures = await typingFigures(typing);
