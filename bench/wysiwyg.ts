@@ -139,7 +139,7 @@ const typing = await launch(sandbox, { args: [typingDocument] });
 await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 60_000 });
 const figures = await typingFigures(typing);
 console.log(
-  `typing 200 keys in the 1 MiB document: keystroke to paint median ${percentile(figures.latencies, 0.5).toFixed(1)} ms, ` +
+  `typing 200 keys in the ${typingLabel} document: keystroke to paint median ${percentile(figures.latencies, 0.5).toFixed(1)} ms, ` +
     `p95 ${percentile(figures.latencies, 0.95).toFixed(1)} ms; longest main-thread task ${figures.longestTask.toFixed(0)} ms ` +
     `(${figures.longTasks} tasks of 50 ms or more)`,
 );
