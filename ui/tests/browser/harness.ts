@@ -192,6 +192,8 @@ export class AppPage {
 
   /** Types `text` at the end of the active tab's editor, whichever view it is. */
   async typeInEditor(text: string): Promise<void> {
+    // A tab's formatted-text editor is built a moment after the tab appears.
+    await this.page.waitForSelector(EDITOR_FIELD, { timeout: 5000 });
     await this.page.focus(EDITOR_FIELD);
     await this.pressCtrl("End");
     await this.page.keyboard.type(text);
