@@ -4,7 +4,6 @@ import { listItemBlockConfig } from "@milkdown/kit/component/list-item-block";
 import { clipboard } from "@milkdown/kit/plugin/clipboard";
 import { history } from "@milkdown/kit/plugin/history";
 import { indent } from "@milkdown/kit/plugin/indent";
-import { listener, listenerCtx } from "@milkdown/kit/plugin/listener";
 import { trailing } from "@milkdown/kit/plugin/trailing";
 import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
 import { gfm } from "@milkdown/kit/preset/gfm";
@@ -14,9 +13,10 @@ import { imageInsertion, linkOpening, writingMode } from "./behaviours";
 import { decorationPass } from "./decorations";
 import { fidelity } from "./fidelity";
 import { grammarRegistry } from "./highlighting/grammars";
-import { headingIdsPlugin } from "./headingIds";
+import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
+import { markdownDelivery, onMarkdownDelivered } from "./markdownDelivery";
 import { mathClasses } from "./mathClasses";
 import { userChangesPlugin } from "./userChanges";
 
@@ -36,7 +36,6 @@ const FRAMEWORK_PACKS: readonly Pack[] = [
   math,
   prism,
   history,
-  listener,
   clipboard,
   indent,
   trailing,
@@ -47,7 +46,7 @@ export interface AssemblyOptions {
   root: HTMLElement;
   /** The Markdown the document is made from (front matter already taken off). */
   markdown: string;
-  /** Receives the serialised document 200 ms after the last change (the listener's debounce). */
+  /** Receives the serialised document 200 ms after the last change. */
   onMarkdown: (markdown: string) => void;
   /** The editor's current Markdown, front matter included. */
   currentMarkdown: () => string;
@@ -61,7 +60,9 @@ export interface AssemblyOptions {
  */
 function programPacks(options: AssemblyOptions): readonly Pack[] {
   return [
+    markdownDelivery,
     userChangesPlugin,
+    headingIdsOnLoad,
     headingIdsPlugin,
     listLabelsPlugin,
     mathClasses,
@@ -86,7 +87,7 @@ export function assembleEditor(options: AssemblyOptions): Editor {
     ctx.set(katexOptionsCtx.key, { throwOnError: false });
     // The list-item-block component's default labels are the ones wanted ("⦿", the number
     // and ".", "☑", "□"), and the other packs' defaults stand.
-    ctx.get(listenerCtx).markdownUpdated((_ctx, text) => onMarkdown(text));
+    onMarkdownDelivered(ctx, onMarkdown);
   });
   for (const pack of [...FRAMEWORK_PACKS, ...programPacks(options)]) editor.use(pack as MilkdownPlugin | MilkdownPlugin[]);
   return editor;

@@ -1,4 +1,4 @@
-/** What the editor knows when the listener delivers a serialised document. */
+/** What the editor knows when a serialised document is delivered after changes. */
 export interface Delivery {
   /** The whole Markdown, front matter included. */
   text: string;
@@ -10,7 +10,7 @@ export interface Delivery {
 
 /** Decides which deliveries reach the owner as change reports. */
 export interface ChangeReporter {
-  /** A delivery of the listener; reports it when it should. */
+  /** A delivery after changes; reports it when it should. */
   delivered(delivery: Delivery): void;
   /** The input method committed its text; `current` serialises the document as it is now. */
   compositionEnded(current: () => string): void;

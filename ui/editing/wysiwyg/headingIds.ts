@@ -1,3 +1,7 @@
+import { editorStateOptionsCtx, editorStateTimerCtx } from "@milkdown/kit/core";
+import { createTimer } from "@milkdown/kit/ctx";
+import type { MilkdownPlugin } from "@milkdown/kit/ctx";
+import { Fragment } from "@milkdown/kit/prose/model";
 import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
@@ -100,3 +104,49 @@ export const headingIdsPlugin = $prose(
       },
     }),
 );
+
+/**
+ * `doc` with every heading given its id, rebuilt only along the paths to the headings
+ * whose id changes. Used on the loaded document, so that ids are in place before the
+ * editor shows it instead of being set heading by heading in a transaction.
+ */
+export function withHeadingIds(doc: ProseNode): ProseNode {
+  const headings = headingsOf(doc);
+  const ids = headingIds(headings.map(({ node }) => node.textContent));
+  const changed = new Map<ProseNode, string>();
+  headings.forEach(({ node }, index) => {
+    const id = ids[index] ?? node.attrs.id;
+    if (id !== node.attrs.id) changed.set(node, id);
+  });
+  if (changed.size === 0) return doc;
+  const rebuild = (node: ProseNode): ProseNode => {
+    const id = changed.get(node);
+    if (id !== undefined) return node.type.create({ ...node.attrs, id }, node.content, node.marks);
+    if (node !== doc && !HEADING_HOLDERS.has(node.type.name)) return node;
+    const children: ProseNode[] = [];
+    let rebuilt = false;
+    node.forEach((child) => {
+      const next = rebuild(child);
+      rebuilt ||= next !== child;
+      children.push(next);
+    });
+    return rebuilt ? node.copy(Fragment.from(children)) : node;
+  };
+  return rebuild(doc);
+}
+
+/** Gives the loaded document its heading ids before the editor's state is made from it. */
+export const headingIdsOnLoad: MilkdownPlugin = (ctx) => {
+  const ready = createTimer("HeadingIdsOnLoadReady");
+  ctx.record(ready).update(editorStateTimerCtx, (timers) => timers.concat(ready));
+  return async () => {
+    ctx.update(editorStateOptionsCtx, (override) => (options) => {
+      const result = override(options);
+      return result.doc ? { ...result, doc: withHeadingIds(result.doc) } : result;
+    });
+    ctx.done(ready);
+    return () => {
+      ctx.clearTimer(ready);
+    };
+  };
+};

@@ -75,6 +75,20 @@ describe("the Markdown written back after an edit", () => {
     expect(await saved(page)).toBe("---\ntitle:   'x'\n---\n\nIntro _soft_ costs \\$5.\n\n* one!\n* two\n");
   });
 
+  it("writes each of several edits into its own block and leaves the others, adjacent lists apart, as they were", async () => {
+    const page = await openMarkdown("# Title\n\nFirst paragraph.\n\n- a\n- b\n\n* c\n\n1. one\n\nLast.\n");
+    const edits: [string, string, string][] = [
+      ["p", "X", "# Title\n\nFirst paragraph.X\n\n* a\n* b\n\n- c\n\n1. one\n\nLast.\n"],
+      ["ul:nth-of-type(2) li p", "Y", "# Title\n\nFirst paragraph.X\n\n* a\n* b\n\n- cY\n\n1. one\n\nLast.\n"],
+      ["h1", "Z", "# TitleZ\n\nFirst paragraph.X\n\n* a\n* b\n\n- cY\n\n1. one\n\nLast.\n"],
+    ];
+    for (const [block, typed, written] of edits) {
+      await cursorAtEndOf(page, block);
+      await page.page.keyboard.type(typed);
+      expect(await saved(page)).toBe(written);
+    }
+  });
+
   it("reports once per pause in typing, the whole Markdown each time", async () => {
     const page = await openMarkdown("abc\n");
     await cursorAtEndOf(page, "p");

@@ -1,4 +1,3 @@
-import { listenerCtx } from "@milkdown/kit/plugin/listener";
 import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState } from "@milkdown/kit/prose/state";
@@ -11,6 +10,7 @@ import type { DiagramRenderer, MermaidModule } from "./diagrams";
 import { splitFrontMatter } from "./frontMatter";
 import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
 import { isTocMarker } from "./toc";
+import { onMarkdownDelivered } from "../markdownDelivery";
 import type { TocEntry } from "./toc";
 
 /** Delay of the first pass after an editor is created, in milliseconds. */
@@ -168,14 +168,14 @@ class DecorationPass {
  * a panel at the top, and puts a generated table of contents after each "[TOC]"
  * paragraph. The panels are decorations, never part of the document, so they are never
  * written into the Markdown or reported as changes. The pass runs 200 ms after the
- * editor is created and 100 ms after each change the listener plugin delivers, so the
- * listener plugin must be part of the editor. Mermaid is loaded when the first diagram
+ * editor is created and 100 ms after each change the change delivery delivers, so the
+ * change delivery must be part of the editor. Mermaid is loaded when the first diagram
  * is drawn; a diagram stays until the editor is made anew.
  */
 export function decorationPass(markdown: () => string): MilkdownPlugin {
   return $prose((ctx) => {
     let pass: DecorationPass | null = null;
-    ctx.get(listenerCtx).markdownUpdated(() => pass?.schedule(PASS_AFTER_CHANGE_MS));
+    onMarkdownDelivered(ctx, () => pass?.schedule(PASS_AFTER_CHANGE_MS));
     return new Plugin<DecorationSet>({
       key: panelsKey,
       state: {
