@@ -2,6 +2,7 @@
 // then the listeners on the host and the page (selection, "open-file", file drops,
 // window focus, keys, full-screen changes, and the request to close the window).
 import type { TabManager } from "../documents";
+import { flushPendingEdits } from "../editing";
 import { ignoreFailure } from "./async";
 import type { Controller, WindowPlatform } from "./controller";
 import type { HostClient } from "./host";
@@ -92,7 +93,7 @@ export function startSession({ manager, host, controller }: SessionOptions): () 
   const unlistenClose = host.listen<null>("close-requested", () => {
     if (closeRunning) return;
     closeRunning = true;
-    answerCloseRequest(manager, host)
+    answerCloseRequest(manager, host, flushPendingEdits)
       .catch(() => undefined)
       .finally(() => {
         closeRunning = false;

@@ -3,7 +3,9 @@ import { UNSAVED_CHANGES_TITLE, unsavedChangesMessage } from "../documents";
 import type { HostClient } from "./host";
 
 /**
- * Answers the host's request to close the window. With unsaved tabs it asks once:
+ * Answers the host's request to close the window. `flushEdits` first brings the edits the
+ * editors still hold back into the tabs, synchronously, so that a character typed just
+ * before the request counts. With unsaved tabs it asks once:
  * "save and close" writes every modified tab in list order (untitled ones through the save
  * dialog) and closes only when all were written; "close" discards the edits; a dismissed
  * question keeps the window open.
@@ -11,7 +13,9 @@ import type { HostClient } from "./host";
 export async function answerCloseRequest(
   manager: TabManager,
   host: Pick<HostClient, "message" | "confirmWindowClose">,
+  flushEdits: () => void,
 ): Promise<void> {
+  flushEdits();
   const modified = manager.tabs.filter((t) => t.isModified);
   if (modified.length > 0) {
     const { labels } = manager.store.get();

@@ -3,3 +3,4 @@ export type { PlainTextEditorProps } from "./PlainTextEditor";
 export type { EditorHandle, HeadingLevel } from "./editorHandle";
 export { Editor } from "./wysiwyg";
 export type { EditorProps } from "./wysiwyg";
+export { flushPendingEdits } from "./pendingEdits";

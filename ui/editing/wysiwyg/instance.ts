@@ -1,6 +1,7 @@
 import type { Editor } from "@milkdown/kit/core";
 import { editorViewCtx } from "@milkdown/kit/core";
 import { getMarkdown } from "@milkdown/kit/utils";
+import { registerPendingEdits } from "../pendingEdits";
 import { assembleEditor } from "./assembly";
 import { createChangeReporter } from "./changeReporter";
 import { joinFrontMatter, takeFrontMatter } from "./frontMatterText";
@@ -92,6 +93,7 @@ export function createEditorInstance(options: InstanceOptions): EditorInstance {
   root.addEventListener("compositionend", onCompositionEnd);
   root.addEventListener("keydown", onKeyDown, true);
   root.addEventListener("focusout", flush);
+  const unregisterFlush = registerPendingEdits(flush);
 
   const created = editor.create().then((made) => {
     if (destroyed) throw new Error("The editor was destroyed while it was made");
@@ -105,6 +107,7 @@ export function createEditorInstance(options: InstanceOptions): EditorInstance {
     flush,
     destroy() {
       flush();
+      unregisterFlush();
       destroyed = true;
       ready = null;
       clearTimeout(compositionTimer);

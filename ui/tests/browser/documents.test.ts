@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { externalChangeMessage } from "../../documents/questions";
 import { EDITOR_FIELD, useAppPages } from "./harness";
 
 const start = useAppPages();
@@ -94,5 +95,36 @@ describe("files arriving from the host", () => {
     await page.emit("open-file", "/D/A.md");
     await page.waitForTabBar("[a.md] Untitled.md");
     expect(await page.calls("fs_read_file")).toHaveLength(1);
+  });
+});
+
+describe("a file changed on disk", () => {
+  it.each([
+    ["untouched", ""],
+    ["edited", "zz"],
+  ])("reloads into the %s Markdown editor when the window regains focus; typing goes on from the new text", async (_, typedBefore) => {
+    const page = await start({ files: { "/d/a.md": { text: "old", mtime: 1000 } }, answers: ["Yes"] });
+    await page.emit("open-file", "/d/a.md");
+    await page.waitForEditorText("old");
+    if (typedBefore) {
+      await page.typeInEditor(typedBefore);
+      await page.waitForTabBar("[*a.md]");
+    }
+    await page.page.evaluate(() => {
+      (window as any).__fakeHost.setFile("/d/a.md", { text: "new\n\nsecond", mtime: 5000 });
+      window.dispatchEvent(new Event("focus"));
+    });
+    await page.waitForEditorText("new\nsecond");
+    const [question] = await page.calls("dialog_message");
+    expect(question.args.message).toBe(externalChangeMessage("a.md", typedBefore !== ""));
+    // A report of the old document or of the new one's loading would come within the
+    // editor's 200 ms report delay.
+    await new Promise((done) => setTimeout(done, 400));
+    expect(await page.tabBar()).toBe("[a.md]");
+    await page.typeInEditor("!");
+    await page.waitForTabBar("[*a.md]");
+    await page.pressCtrl("s");
+    await page.waitForTabBar("[a.md]");
+    expect(await page.page.evaluate(() => (window as any).__fakeHost.fileText("/d/a.md"))).toBe("new\n\nsecond!\n");
   });
 });

@@ -88,6 +88,29 @@ describe("closing the window", () => {
     expect(await page.calls("fs_write_text_file")).toEqual([]);
   });
 
+  it("asks about an edit typed just before the request, while its report is still delayed, and saves it", async () => {
+    const page = await start({ files: { "/w/a.md": { text: "a" } }, answers: [SAVE_CLOSE], cliPath: "/w/a.md" });
+    await page.waitForEditorText("a");
+    // The page itself requests the close on the task after the key's input: a round
+    // trip of the test driver could outlast the editor's 200 ms report delay under load.
+    await page.page.evaluate(() => {
+      const requestClose = () =>
+        setTimeout(() => {
+          (window as any).reportedBeforeRequest = document.querySelector(".tabbar-tab-dot") !== null;
+          (window as any).__fakeHost.emit("close-requested", null);
+        });
+      document.querySelector(".editor-wrapper .ProseMirror")!.addEventListener("input", requestClose, { once: true });
+    });
+    // One key: with two, the first one's report could come before the second under load.
+    await page.typeInEditor("b");
+    await page.page.waitForFunction(() => (window as any).__fakeHost.closeConfirmed === 1);
+    // Reported before the request, the edit would only show the plain case.
+    expect(await page.page.evaluate(() => (window as any).reportedBeforeRequest)).toBe(false);
+    const [question] = await page.calls("dialog_message");
+    expect(question.args.message).toBe(`"a.md"${translate("ko", "dialog.unsavedChanges")}`);
+    expect(await fileText(page, "/w/a.md")).toBe("ab\n");
+  });
+
   it("stays open when the question is dismissed; the next request asks again", async () => {
     const page = await startWithUnsavedWork();
     await page.emit("close-requested", null);
