@@ -1,10 +1,10 @@
 import type { Editor } from "@milkdown/kit/core";
 import { editorViewCtx } from "@milkdown/kit/core";
-import { getMarkdown } from "@milkdown/kit/utils";
 import { registerPendingEdits } from "../pendingEdits";
 import { assembleEditor } from "./assembly";
 import { createChangeReporter } from "./changeReporter";
 import { joinFrontMatter, takeFrontMatter } from "./frontMatterText";
+import { serializeDocument } from "./markdownDelivery";
 import { userChangeCount } from "./userChanges";
 
 export interface InstanceOptions {
@@ -66,7 +66,7 @@ export function createEditorInstance(options: InstanceOptions): EditorInstance {
   }
 
   function serialised(): string {
-    const text = joinFrontMatter(head, editor.action(getMarkdown()));
+    const text = joinFrontMatter(head, editor.action((ctx) => serializeDocument(ctx, ctx.get(editorViewCtx).state.doc)));
     options.current(text);
     return text;
   }
