@@ -33,15 +33,26 @@ function sameNodes(a: readonly Node[], b: readonly Node[]): boolean {
   return a.length === b.length && a.every((node, index) => node === b[index]);
 }
 
+/** A document serialiser that keeps each block's Markdown while the block is unchanged. */
+export interface BlockSerializer {
+  /** The document's Markdown, as the whole-document serialiser gives it. */
+  serialize: DocumentSerializer;
+  /**
+   * Writes blocks of `doc` not written yet, one group at a time while `hasTime()` says
+   * so, so that the next `serialize` finds them ready. Tells whether all are.
+   */
+  prepare(doc: Node, hasTime: () => boolean): boolean;
+}
+
 /**
  * A serialiser that gives the same Markdown as `serialize` but writes only the block
- * groups that changed since the last call. Nodes are immutable and an edit replaces only
- * the nodes on the path to what it changed, so an unchanged block is the same node object
- * in the next document, and its Markdown is kept by that node. The whole document is
- * written as `serialize` would join its blocks: one blank line between groups and a line
- * feed at the end.
+ * groups that changed since they were last written. Nodes are immutable and an edit
+ * replaces only the nodes on the path to what it changed, so an unchanged block is the
+ * same node object in the next document, and its Markdown is kept by that node. The
+ * whole document is written as `serialize` joins its blocks: one blank line between
+ * groups and a line feed at the end.
  */
-export function createBlockSerializer(serialize: DocumentSerializer): DocumentSerializer {
+export function createBlockSerializer(serialize: DocumentSerializer): BlockSerializer {
   const written = new WeakMap<Node, Written>();
   const holdsDefinition = new WeakMap<Node, boolean>();
 
@@ -58,6 +69,11 @@ export function createBlockSerializer(serialize: DocumentSerializer): DocumentSe
     return found;
   }
 
+  function isWritten(group: readonly Node[]): boolean {
+    const kept = written.get(group[0]);
+    return kept !== undefined && sameNodes(kept.group, group);
+  }
+
   function write(doc: Node, group: readonly Node[]): string {
     const kept = written.get(group[0]);
     if (kept && sameNodes(kept.group, group)) return kept.markdown;
@@ -66,13 +82,29 @@ export function createBlockSerializer(serialize: DocumentSerializer): DocumentSe
     return markdown;
   }
 
-  return (doc) => {
+  /** The document's groups, or null when it must be written whole. */
+  function groupsOf(doc: Node): Node[][] | null {
     const blocks: Node[] = [];
     doc.forEach((block) => blocks.push(block));
-    if (blocks.some(hasDefinition)) return serialize(doc);
-    const markdown = blockGroups(blocks)
-      .map((group) => write(doc, group))
-      .join("\n\n");
-    return markdown === "" || markdown.endsWith("\n") ? markdown : `${markdown}\n`;
+    return blocks.some(hasDefinition) ? null : blockGroups(blocks);
+  }
+
+  return {
+    serialize(doc) {
+      const groups = groupsOf(doc);
+      if (!groups) return serialize(doc);
+      const markdown = groups.map((group) => write(doc, group)).join("\n\n");
+      return markdown === "" || markdown.endsWith("\n") ? markdown : `${markdown}\n`;
+    },
+    prepare(doc, hasTime) {
+      const groups = groupsOf(doc);
+      if (!groups) return true;
+      for (const group of groups) {
+        if (isWritten(group)) continue;
+        if (!hasTime()) return false;
+        write(doc, group);
+      }
+      return true;
+    },
   };
 }

@@ -5,7 +5,8 @@ import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
 import { createBlockSerializer } from "./blockSerializer";
-import type { DocumentSerializer } from "./blockSerializer";
+import type { BlockSerializer } from "./blockSerializer";
+import { isUserChange } from "./userChanges";
 
 /** Delay between the last change and the delivery of the serialised document, in milliseconds. */
 export const DELIVERY_DELAY_MS = 200;
@@ -16,8 +17,8 @@ export type DeliveryListener = (markdown: string) => void;
 interface Delivery {
   /** Called with the serialised document 200 ms after the last change. */
   listeners: DeliveryListener[];
-  /** The document's Markdown, writing again only the blocks that changed since the last call. */
-  serialize: DocumentSerializer;
+  /** The document's Markdown, writing again only the blocks that changed since they were written. */
+  serializer: () => BlockSerializer;
 }
 
 const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "markdownDelivery");
@@ -29,31 +30,27 @@ export function onMarkdownDelivered(ctx: Ctx, listener: DeliveryListener): void 
 
 /** The document serialised as the deliveries write it; for use once the editor is made. */
 export function serializeDocument(ctx: Ctx, doc: Node): string {
-  return ctx.get(deliveryCtx)!.serialize(doc);
+  return ctx.get(deliveryCtx)!.serializer().serialize(doc);
 }
 
 const key = new PluginKey<number>("QUILLORA_MARKDOWN_DELIVERY");
 
-// Changes kept out of the undo history (heading ids, decorations) never start a delivery.
-function countsAsChange(tr: { docChanged: boolean; getMeta(key: string): unknown }): boolean {
-  return tr.docChanged && tr.getMeta("addToHistory") !== false;
-}
-
 const delivery: MilkdownPlugin = (ctx) => {
-  let serializer: DocumentSerializer | null = null;
+  let made: BlockSerializer | null = null;
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
-  const serialize: DocumentSerializer = (doc) => (serializer ??= createBlockSerializer(ctx.get(serializerCtx)))(doc);
-  ctx.inject(deliveryCtx, { listeners: [], serialize });
+  const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx)));
+  ctx.inject(deliveryCtx, { listeners: [], serializer });
   return () => () => {
     ctx.remove(deliveryCtx);
   };
 };
 
 /**
- * Delivers the serialised document to the listeners 200 ms after the last change, if the
- * document then differs from the one delivered last. Nothing is serialised while the
- * document is loaded: the loaded document counts as delivered.
+ * Delivers the serialised document to the listeners 200 ms after the user's last change,
+ * if the document then differs from the one delivered last. The loaded document counts
+ * as delivered and is not serialised while it loads; its blocks are written in idle time
+ * afterwards, so that the first delivery after an edit has only the edited block to write.
  */
 const deliveryTimer = $prose(
   (ctx) =>
@@ -61,11 +58,16 @@ const deliveryTimer = $prose(
       key,
       state: {
         init: () => 0,
-        apply: (tr, changes) => (countsAsChange(tr) ? changes + 1 : changes),
+        apply: (tr, changes) => (isUserChange(tr) ? changes + 1 : changes),
       },
       view: (view) => {
         let delivered = view.state.doc;
         let timer: ReturnType<typeof setTimeout> | undefined;
+        const prepare = (deadline: IdleDeadline) => {
+          const done = ctx.get(deliveryCtx)!.serializer().prepare(view.state.doc, () => deadline.timeRemaining() > 1);
+          if (!done) idle = requestIdleCallback(prepare);
+        };
+        let idle = requestIdleCallback(prepare);
         const deliver = () => {
           const { doc } = view.state;
           if (doc.eq(delivered)) return;
@@ -80,7 +82,10 @@ const deliveryTimer = $prose(
             clearTimeout(timer);
             timer = setTimeout(deliver, DELIVERY_DELAY_MS);
           },
-          destroy: () => clearTimeout(timer),
+          destroy: () => {
+            clearTimeout(timer);
+            cancelIdleCallback(idle);
+          },
         };
       },
     }),
