@@ -191,6 +191,8 @@ describe("the toolbar", () => {
       getSelection()!.addRange(range);
     }, `${DOC} p`);
     await page.page.focus(DOC);
+    // The editor takes a selection made in the page on the browser's next selection event.
+    await page.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
   };
 
   it.each([
