@@ -18,6 +18,7 @@ import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
 import { markdownDelivery, onMarkdownDelivered } from "./markdownDelivery";
 import { mathClasses } from "./mathClasses";
+import { offscreenBlocks } from "./offscreenBlocks";
 import { userChangesPlugin } from "./userChanges";
 
 // The framework's own heading-id and list-numbering plugins walk the whole document after
@@ -68,6 +69,7 @@ function programPacks(options: AssemblyOptions): readonly Pack[] {
     mathClasses,
     fidelity,
     decorationPass(options.currentMarkdown),
+    offscreenBlocks,
     writingMode,
     linkOpening(options.openLink),
     imageInsertion,

@@ -252,3 +252,44 @@ describe("font size", () => {
     expect(await page.page.$(".editor-content > .milkdown > .ProseMirror.editor[role=textbox]")).not.toBeNull();
   });
 });
+
+describe("a long document", () => {
+  const longDocument = Array.from({ length: 500 }, (_, i) => `## Heading ${i}\n\nParagraph ${i}.\n`).join("\n");
+  const skipped = (page: AppPage) => page.page.$$eval(`${DOC} > .offscreen-block`, (blocks) => blocks.length);
+  const shows = (page: AppPage, text: string) =>
+    page.page.waitForFunction((s: string, t: string) => document.querySelector(s)!.textContent!.includes(t), { timeout: 10000 }, DOC, text);
+
+  it("is drawn only near the visible part, further blocks as they scroll near, and whole for printing", async () => {
+    const page = await openMarkdown(longDocument);
+    await shows(page, "Paragraph 0.");
+    expect(await skipped(page)).toBeGreaterThan(500);
+    expect(await page.page.$eval(DOC, (doc) => doc.textContent!.includes("Paragraph 499."))).toBe(false);
+
+    // Drawn blocks take their real heights, so the bottom moves while it is reached.
+    await page.page.waitForFunction(
+      (s: string) => {
+        const scroller = document.querySelector(".editor-content")!;
+        scroller.scrollTop = scroller.scrollHeight;
+        return document.querySelector(s)!.textContent!.includes("Paragraph 499.");
+      },
+      { timeout: 10000, polling: 100 },
+      DOC,
+    );
+    expect(await page.page.$eval(DOC, (doc) => doc.textContent!.includes("Paragraph 0."))).toBe(false);
+
+    await page.page.evaluate(() => dispatchEvent(new Event("beforeprint")));
+    expect(await skipped(page)).toBe(0);
+    await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
+    await page.page.waitForFunction((s: string) => document.querySelectorAll(`${s} > .offscreen-block`).length > 500, {}, DOC);
+  });
+
+  it("takes Ctrl+End to its last block, and writes an edit there with every block it did not draw", async () => {
+    const page = await openMarkdown(longDocument);
+    await shows(page, "Paragraph 0.");
+    await page.page.focus(DOC);
+    await page.pressCtrl("End");
+    await page.page.keyboard.type("!");
+    await shows(page, "Paragraph 499.!");
+    expect(await saved(page)).toBe(longDocument.replace(/Paragraph 499\.\n$/, "Paragraph 499.!\n"));
+  });
+});
