@@ -1,7 +1,8 @@
 // Figures of the Markdown editor inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/wysiwyg.ts):
-//  - time to an editable document: from the Ctrl+O key press to the last block of a
-//    100 KiB, 1 MiB and 5 MiB Markdown file shown in the editable document;
+//  - time to an editable document: from the Ctrl+O key press to every block of a 100 KiB,
+//    1 MiB and 5 MiB Markdown file in place in the editable document (drawn, or an empty
+//    box of its height while far from the visible part) and the first one shown;
 //  - keystroke-to-paint latency while typing in the middle of the 1 MiB document: from the
 //    key event to the end of the next frame, median and 95th percentile of 200 keys;
 //  - the longest main-thread task while typing and for 1 s after (change reports and
@@ -31,21 +32,26 @@ function markdownOfSize(bytes: number): string {
   return sections.join("");
 }
 
-async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, lastText: string): Promise<number> {
+/** How many top-level blocks `markdownOfSize` writes per section. */
+const BLOCKS_PER_SECTION = 7;
+
+// A long document draws only its blocks near the visible part, so it is editable once every
+// block has its place (drawn or an empty box) and the first section is shown.
+async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, blocks: number): Promise<number> {
   const shown = app.page.evaluate(
-    (last: string) =>
+    (count: number) =>
       new Promise<number>((resolveShown) => {
         let pressedAt = 0;
         addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true, once: true });
         const poll = () => {
           const doc = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
-          const blocks = doc ? [...doc.children].filter((b) => b.textContent) : [];
-          if (pressedAt && blocks[blocks.length - 1]?.textContent === last) resolveShown(performance.now() - pressedAt);
+          const ready = doc && doc.children.length >= count && doc.querySelector("h2")?.textContent === "Section 1";
+          if (pressedAt && ready) resolveShown(performance.now() - pressedAt);
           else requestAnimationFrame(poll);
         };
         poll();
       }),
-    lastText,
+    blocks,
   );
   answerDialogs(sandbox, [path]);
   await app.page.keyboard.down("Control");
@@ -86,12 +92,16 @@ async function typingFigures(app: Quillora): Promise<{ latencies: number[]; long
     };
     setTimeout(heartbeat, 5);
   });
-  // The cursor goes into the middle of the document.
+  // The cursor goes into a paragraph in the middle of the document.
+  await page.evaluate(() => {
+    const scroller = document.querySelector(".editor-content")!;
+    scroller.scrollTop = scroller.scrollHeight / 2;
+  });
+  await new Promise((r) => setTimeout(r, 1000));
   await page.evaluate(() => {
     const doc = document.querySelector(".editor-content .ProseMirror")!;
-    const middle = [...doc.querySelectorAll(":scope > p")];
-    const target = middle[Math.floor(middle.length / 2)];
-    target.scrollIntoView();
+    const middle = innerHeight / 2;
+    const target = [...doc.querySelectorAll(":scope > p")].find((p) => p.getBoundingClientRect().bottom > middle)!;
     const range = document.createRange();
     range.selectNodeContents(target);
     range.collapse(false);
@@ -123,7 +133,7 @@ for (const [label, bytes] of sizes) {
   writeFileSync(path, text);
   if (label === typingLabel) typingDocument = path;
   try {
-    const ms = await timeToEditable(app, sandbox, path, text.trimEnd().split("\n").pop()!.replace(/^> /, ""));
+    const ms = await timeToEditable(app, sandbox, path, text.split("## Section ").length * BLOCKS_PER_SECTION - BLOCKS_PER_SECTION);
     console.log(`editable ${label} Markdown (${(Buffer.byteLength(text) / 1024).toFixed(0)} KiB): ${ms.toFixed(0)} ms from Ctrl+O`);
   } catch (error) {
     // The page answers no request while it builds the document; past the debugging
@@ -136,7 +146,7 @@ await app.stop();
 
 // Typing runs in a fresh program holding only the typing document (1 MiB by default).
 const typing = await launch(sandbox, { args: [typingDocument] });
-await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 60_000 });
+await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 170_000 });
 const figures = await typingFigures(typing);
 console.log(
   `typing 200 keys in the ${typingLabel} document: keystroke to paint median ${percentile(figures.latencies, 0.5).toFixed(1)} ms, ` +

@@ -8,17 +8,17 @@ import { $prose } from "@milkdown/kit/utils";
 import { schemaCtx } from "@milkdown/kit/core";
 
 /** Documents opened with fewer top-level blocks are always drawn whole. */
-export const OFFSCREEN_MIN_BLOCKS = 400;
+const OFFSCREEN_MIN_BLOCKS = 400;
 
 /** Top-level blocks drawn when a long document is opened, before its layout is known. */
-export const FIRST_DRAWN_BLOCKS = 80;
+const FIRST_DRAWN_BLOCKS = 80;
 
 // How far beyond the visible part, in view heights, blocks are drawn: the caret moved by
 // the keyboard (arrows, Page Up/Down) lands in a drawn block.
 const DRAWN_MARGIN_VIEWS = 1.5;
 
 /** The top-level blocks drawn, by index, both ends included. */
-export interface DrawnRange {
+interface DrawnRange {
   from: number;
   to: number;
 }
@@ -39,7 +39,7 @@ const DRAWN_SPEC = { drawn: true };
  * The marks of the drawn blocks: those whose index is in `range` and those holding an end
  * of the selection. Only drawn blocks are marked, so a long document carries few marks.
  */
-export function drawnBlocks(state: EditorState, range: DrawnRange): DecorationSet {
+function drawnBlocks(state: EditorState, range: DrawnRange): DecorationSet {
   const { doc, selection } = state;
   const decorations: Decoration[] = [];
   doc.forEach((block, offset, index) => {
@@ -101,8 +101,19 @@ function drawnView(block: Node): NodeView {
   };
 }
 
+// Where the top-level blocks of a document start; asked for every block the editor draws,
+// so worked out once per document rather than by resolving each position.
+const topLevelStarts = new WeakMap<Node, Set<number>>();
+
 function isTopLevel(view: EditorView, pos: number | undefined): boolean {
-  return pos !== undefined && view.state.doc.resolve(pos).depth === 0;
+  const { doc } = view.state;
+  let starts = topLevelStarts.get(doc);
+  if (!starts) {
+    const found = new Set<number>();
+    doc.forEach((_block, offset) => found.add(offset));
+    topLevelStarts.set(doc, (starts = found));
+  }
+  return pos !== undefined && starts.has(pos);
 }
 
 /** Node views for every block type: top-level blocks of a long document drawn or skipped by their mark. */
@@ -134,14 +145,18 @@ function firstBlockBelow(view: EditorView, starts: readonly number[], y: number)
   return low;
 }
 
-/** Remembers the heights of the drawn blocks of `range` as the distance between their tops. */
-function measureDrawn(view: EditorView, starts: readonly number[], range: DrawnRange): void {
+/**
+ * Remembers the heights of the blocks drawn in `drawn` that `next` no longer draws, as the
+ * distance between their tops and the next block's.
+ */
+function measureLeaving(view: EditorView, starts: readonly number[], drawn: DrawnRange, next: DrawnRange): void {
   const { doc } = view.state;
-  for (let index = range.from; index < Math.min(range.to, starts.length - 1); index++) {
+  for (let index = drawn.from; index <= Math.min(drawn.to, starts.length - 2); index++) {
+    if (index >= next.from && index <= next.to) continue;
     const dom = view.nodeDOM(starts[index]);
-    const next = view.nodeDOM(starts[index + 1]);
-    if (!(dom instanceof HTMLElement) || !(next instanceof HTMLElement) || dom.className === "offscreen-block") continue;
-    drawnHeights.set(doc.child(index), next.getBoundingClientRect().top - dom.getBoundingClientRect().top);
+    const below = view.nodeDOM(starts[index + 1]);
+    if (!(dom instanceof HTMLElement) || !(below instanceof HTMLElement) || dom.classList.contains("offscreen-block")) continue;
+    drawnHeights.set(doc.child(index), below.getBoundingClientRect().top - dom.getBoundingClientRect().top);
   }
 }
 
@@ -152,11 +167,12 @@ function followScrolling(view: EditorView, scroller: HTMLElement): void {
   if (!current?.enabled) return;
   const starts: number[] = [];
   state.doc.forEach((_block, offset) => starts.push(offset));
-  measureDrawn(view, starts, current.range);
   const box = scroller.getBoundingClientRect();
   const margin = box.height * DRAWN_MARGIN_VIEWS;
   const range = { from: firstBlockBelow(view, starts, box.top - margin), to: firstBlockBelow(view, starts, box.bottom + margin) };
-  if (range.from !== current.range.from || range.to !== current.range.to) view.dispatch(state.tr.setMeta(key, range).setMeta("addToHistory", false));
+  if (range.from === current.range.from && range.to === current.range.to) return;
+  measureLeaving(view, starts, current.range, range);
+  view.dispatch(state.tr.setMeta(key, range).setMeta("addToHistory", false));
 }
 
 // The browser moves the caret to the document's ends only through drawn text, so in a
