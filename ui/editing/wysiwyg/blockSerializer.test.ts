@@ -17,6 +17,7 @@ const schema = new Schema({
 const { paragraph, bullet_list, ordered_list, link_definition } = schema.nodes;
 const block = (type: typeof paragraph, text: string) => type.create(null, text ? schema.text(text) : undefined);
 const docOf = (...blocks: Node[]) => schema.node("doc", null, blocks);
+const separator = { node: block(paragraph, "SEP"), markdown: "paragraph:SEP" };
 
 /**
  * A stand-in for the framework's serialiser with its joining rules: blocks one blank line
@@ -42,15 +43,18 @@ function wholeSerializer() {
 }
 
 describe("the block serialiser", () => {
-  it("writes what the whole-document serialiser writes, adjacent lists together, and after an edit only the edited block", () => {
+  it("writes what the whole-document serialiser writes in one call, adjacent lists together, and after an edit only the edited block", () => {
     const whole = wholeSerializer();
-    const blocks = createBlockSerializer(whole.serialize);
+    const blocks = createBlockSerializer(whole.serialize, separator);
     const one = block(paragraph, "one");
     const lists = [block(bullet_list, "a"), block(ordered_list, "b")];
     const three = block(paragraph, "three");
     const first = docOf(one, ...lists, three);
 
-    expect(blocks.serialize(first)).toBe(whole.serialize(first));
+    const expected = whole.serialize(first);
+    whole.calls.length = 0;
+    expect(blocks.serialize(first)).toBe(expected);
+    expect(whole.calls).toEqual(["paragraph:one|paragraph:SEP|bullet_list:a|+ordered_list:b|paragraph:SEP|paragraph:three"]);
     whole.calls.length = 0;
 
     const edited = docOf(one, ...lists, block(paragraph, "three!"));
@@ -60,7 +64,7 @@ describe("the block serialiser", () => {
 
   it("writes a document holding a link definition whole, since its references depend on it", () => {
     const whole = wholeSerializer();
-    const blocks = createBlockSerializer(whole.serialize);
+    const blocks = createBlockSerializer(whole.serialize, separator);
     const doc = docOf(block(paragraph, "see [x]"), link_definition.create());
     expect(blocks.serialize(doc)).toBe("paragraph:see [x]\n\nlink_definition:\n");
     expect(whole.calls).toEqual(["paragraph:see [x]|link_definition:"]);
@@ -72,19 +76,25 @@ describe("the block serialiser", () => {
   ])("joins %s as the whole-document serialiser does", (_name, doc, expected) => {
     const whole = wholeSerializer();
     expect(whole.serialize(doc)).toBe(expected);
-    expect(createBlockSerializer(whole.serialize).serialize(doc)).toBe(expected);
+    expect(createBlockSerializer(whole.serialize, separator).serialize(doc)).toBe(expected);
   });
 
   it("prepares blocks ahead while there is time, and serialises then without writing any again", () => {
     const whole = wholeSerializer();
-    const blocks = createBlockSerializer(whole.serialize);
+    const blocks = createBlockSerializer(whole.serialize, separator);
     const doc = docOf(block(paragraph, "a"), block(paragraph, "b"), block(paragraph, "c"));
-    let budget = 2;
-    expect(blocks.prepare(doc, () => budget-- > 0)).toBe(false);
-    expect(whole.calls).toEqual(["paragraph:a", "paragraph:b"]);
+    expect(blocks.prepare(doc, () => false)).toBe(false);
+    expect(whole.calls).toEqual([]);
     expect(blocks.prepare(doc, () => true)).toBe(true);
+    expect(whole.calls).toEqual(["paragraph:a|paragraph:SEP|paragraph:b|paragraph:SEP|paragraph:c"]);
     whole.calls.length = 0;
     expect(blocks.serialize(doc)).toBe("paragraph:a\n\nparagraph:b\n\nparagraph:c\n");
     expect(whole.calls).toEqual([]);
+  });
+
+  it("writes a batch ending in an empty paragraph group by group, with the same result", () => {
+    const whole = wholeSerializer();
+    const doc = docOf(block(paragraph, "a"), block(paragraph, ""), block(paragraph, "b"), block(paragraph, ""));
+    expect(createBlockSerializer(whole.serialize, separator).serialize(doc)).toBe(whole.serialize(doc));
   });
 });

@@ -1,11 +1,11 @@
-import { serializerCtx } from "@milkdown/kit/core";
+import { schemaCtx, serializerCtx } from "@milkdown/kit/core";
 import { createSlice } from "@milkdown/kit/ctx";
 import type { Ctx, MilkdownPlugin } from "@milkdown/kit/ctx";
 import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
 import { createBlockSerializer } from "./blockSerializer";
-import type { BlockSerializer } from "./blockSerializer";
+import type { BlockSerializer, Separator } from "./blockSerializer";
 import { isUserChange } from "./userChanges";
 
 /** Delay between the last change and the delivery of the serialised document, in milliseconds. */
@@ -35,11 +35,19 @@ export function serializeDocument(ctx: Ctx, doc: Node): string {
 
 const key = new PluginKey<number>("QUILLORA_MARKDOWN_DELIVERY");
 
+// An HTML comment no document holds: a random name for each editor.
+function separatorOf(ctx: Ctx): Separator {
+  const { nodes } = ctx.get(schemaCtx);
+  const name = Array.from(crypto.getRandomValues(new Uint32Array(4)), (part) => part.toString(36)).join("");
+  const markdown = `<!--separator-${name}-->`;
+  return { node: nodes.paragraph.create(null, nodes.html.create({ value: markdown })), markdown };
+}
+
 const delivery: MilkdownPlugin = (ctx) => {
   let made: BlockSerializer | null = null;
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
-  const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx)));
+  const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx), separatorOf(ctx)));
   ctx.inject(deliveryCtx, { listeners: [], serializer });
   return () => () => {
     ctx.remove(deliveryCtx);
