@@ -147,7 +147,7 @@ describe("opening", () => {
     await pressWithControl(app.page, "o");
     await waitFor("every file", async () => (await tabState(app.page)).names.length === names.length);
     expect((await tabState(app.page)).names).toEqual(names);
-    expect(await editorText(app.page)).toBe(`text of ${names[3]}`);
+    await waitFor("the last file's text", async () => (await editorText(app.page)) === `text of ${names[3]}`);
 
     // A folder or a vanished file stops the open road without a tab or a message.
     answerDialogs(session.sandbox, [[folder, join(session.sandbox.docs, "gone.md")]]);

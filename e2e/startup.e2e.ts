@@ -53,7 +53,8 @@ describe("a second launch", () => {
 
     expect(exitCode).toBe(0);
     await waitFor("the handed-over file", async () => (await tabState(app.page)).active === "later.md");
-    expect(await editorText(app.page)).toBe("handed over");
+    // The Markdown editor is built a moment after its tab appears.
+    await waitFor("the handed-over text", async () => (await editorText(app.page)) === "handed over");
     expect(app.process.exitCode).toBeNull();
   });
 });
