@@ -66,14 +66,18 @@ export function touchesHeading(tr: Transaction): boolean {
 
 /** The transaction that gives every heading its id, or null when all are right. Kept out of the undo history. */
 export function headingIdTransaction(state: EditorState): Transaction | null {
-  const headings = headingsOf(state.doc);
-  const ids = headingIds(headings.map(({ node }) => node.textContent));
   const tr = state.tr;
-  headings.forEach(({ node, pos }, index) => {
-    const id = ids[index] ?? node.attrs.id;
-    if (id !== node.attrs.id) tr.setNodeMarkup(pos, undefined, { ...node.attrs, id });
-  });
+  for (const { node, pos, id } of wrongHeadingIds(state.doc)) tr.setNodeMarkup(pos, undefined, { ...node.attrs, id });
   return tr.docChanged ? tr.setMeta("addToHistory", false) : null;
+}
+
+/** The headings of `doc` whose id is not the one their text gives, with that id. */
+function wrongHeadingIds(doc: ProseNode): { node: ProseNode; pos: number; id: string }[] {
+  const headings = headingsOf(doc);
+  const ids = headingIds(headings.map(({ node }) => node.textContent));
+  return headings
+    .map(({ node, pos }, index) => ({ node, pos, id: ids[index] ?? (node.attrs.id as string) }))
+    .filter(({ node, id }) => id !== node.attrs.id);
 }
 
 const key = new PluginKey<boolean>("QUILLORA_HEADING_IDS");
@@ -111,13 +115,7 @@ export const headingIdsPlugin = $prose(
  * editor shows it instead of being set heading by heading in a transaction.
  */
 export function withHeadingIds(doc: ProseNode): ProseNode {
-  const headings = headingsOf(doc);
-  const ids = headingIds(headings.map(({ node }) => node.textContent));
-  const changed = new Map<ProseNode, string>();
-  headings.forEach(({ node }, index) => {
-    const id = ids[index] ?? node.attrs.id;
-    if (id !== node.attrs.id) changed.set(node, id);
-  });
+  const changed = new Map(wrongHeadingIds(doc).map(({ node, id }) => [node, id]));
   if (changed.size === 0) return doc;
   const rebuild = (node: ProseNode): ProseNode => {
     const id = changed.get(node);

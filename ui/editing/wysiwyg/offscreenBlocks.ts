@@ -101,19 +101,22 @@ function drawnView(block: Node): NodeView {
   };
 }
 
-// Where the top-level blocks of a document start; asked for every block the editor draws,
-// so worked out once per document rather than by resolving each position.
-const topLevelStarts = new WeakMap<Node, Set<number>>();
+// Where the top-level blocks of a document start, in order; asked for every block the
+// editor draws, so worked out once per document rather than by resolving each position.
+const startsByDoc = new WeakMap<Node, { list: number[]; set: Set<number> }>();
+
+function blockStarts(doc: Node): { list: number[]; set: Set<number> } {
+  let starts = startsByDoc.get(doc);
+  if (!starts) {
+    const list: number[] = [];
+    doc.forEach((_block, offset) => list.push(offset));
+    startsByDoc.set(doc, (starts = { list, set: new Set(list) }));
+  }
+  return starts;
+}
 
 function isTopLevel(view: EditorView, pos: number | undefined): boolean {
-  const { doc } = view.state;
-  let starts = topLevelStarts.get(doc);
-  if (!starts) {
-    const found = new Set<number>();
-    doc.forEach((_block, offset) => found.add(offset));
-    topLevelStarts.set(doc, (starts = found));
-  }
-  return pos !== undefined && starts.has(pos);
+  return pos !== undefined && blockStarts(view.state.doc).set.has(pos);
 }
 
 /** Node views for every block type: top-level blocks of a long document drawn or skipped by their mark. */
@@ -165,8 +168,7 @@ function followScrolling(view: EditorView, scroller: HTMLElement): void {
   const { state } = view;
   const current = key.getState(state);
   if (!current?.enabled) return;
-  const starts: number[] = [];
-  state.doc.forEach((_block, offset) => starts.push(offset));
+  const starts = blockStarts(state.doc).list;
   const box = scroller.getBoundingClientRect();
   const margin = box.height * DRAWN_MARGIN_VIEWS;
   const range = { from: firstBlockBelow(view, starts, box.top - margin), to: firstBlockBelow(view, starts, box.bottom + margin) };
