@@ -93,6 +93,7 @@ describe("saving", () => {
     await typeAtEnd(app.page, " and more");
     await waitFor("the auto-saved file", () => readFileSync(path, "utf8") === "start and more", 10_000);
     await pressWithControl(app.page, "n");
+    await waitFor("the new tab", async () => (await tabState(app.page)).active === "Untitled.md");
     await typeAtEnd(app.page, "never saved");
     await quietPeriod(1200);
 

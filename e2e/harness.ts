@@ -248,8 +248,12 @@ export async function editorText(page: Page): Promise<string> {
   });
 }
 
-/** Puts the cursor at the end of the active editor's text, whichever view it is. */
+/**
+ * Puts the cursor at the end of the active editor's text, whichever view it is.
+ * The WYSIWYG editor is built after its tab appears, so this waits for it.
+ */
 export async function cursorToEnd(page: Page): Promise<void> {
+  await page.waitForSelector(EDITOR_FIELD, { timeout: 10_000 });
   await page.focus(EDITOR_FIELD);
   await page.evaluate(() => {
     const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
