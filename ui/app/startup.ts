@@ -48,7 +48,11 @@ export function selectionLength(doc: Document): number {
     const { selectionStart, selectionEnd } = focused;
     if (selectionStart !== null && selectionEnd !== null) return selectionEnd - selectionStart;
   }
-  return doc.getSelection()?.toString().length ?? 0;
+  // Turning a selection into text lays out the document first, which costs a long
+  // document several milliseconds on every key press; a caret selects nothing.
+  const selection = doc.getSelection();
+  if (!selection || selection.isCollapsed) return 0;
+  return selection.toString().length;
 }
 
 /** Runs one of the controller's own shortcuts. */

@@ -27,7 +27,12 @@ interface OffscreenState {
   /** Whether the document was long enough when opened; a short one is never skipped. */
   enabled: boolean;
   range: DrawnRange;
-  /** Marks on the drawn blocks: the range and the blocks holding the selection. */
+  /** The runs of consecutive blocks not drawn, by index, in order. */
+  skipped: readonly DrawnRange[];
+  /**
+   * Marks on the drawn blocks (the range and the blocks holding the selection), and on
+   * the first block of each skipped run, which stands for the whole run.
+   */
   decorations: DecorationSet;
 }
 
@@ -35,26 +40,7 @@ const key = new PluginKey<OffscreenState>("QUILLORA_OFFSCREEN_BLOCKS");
 
 const DRAWN_SPEC = { drawn: true };
 
-/**
- * The marks of the drawn blocks: those whose index is in `range` and those holding an end
- * of the selection. Only drawn blocks are marked, so a long document carries few marks.
- */
-function drawnBlocks(state: EditorState, range: DrawnRange): DecorationSet {
-  const { doc, selection } = state;
-  const decorations: Decoration[] = [];
-  doc.forEach((block, offset, index) => {
-    const end = offset + block.nodeSize;
-    const holdsEnd = (at: number) => at >= offset && at <= end;
-    if ((index >= range.from && index <= range.to) || holdsEnd(selection.from) || holdsEnd(selection.to)) {
-      decorations.push(Decoration.node(offset, end, {}, DRAWN_SPEC));
-    }
-  });
-  return DecorationSet.create(doc, decorations);
-}
-
-const isDrawn = (outer: readonly Decoration[]) => outer.some((decoration) => decoration.spec === DRAWN_SPEC);
-
-// Heights of blocks as last drawn, so that a skipped block keeps its place in the scroll
+// Heights of blocks as last drawn, so that skipped blocks keep their place in the scroll
 // height; a block never drawn gets a guess from its size.
 const drawnHeights = new WeakMap<Node, number>();
 
@@ -63,11 +49,47 @@ function guessedHeight(block: Node): number {
   return 16 + lines * 26;
 }
 
-// A skipped block: an empty box of the block's height, with none of its text.
+const heightOf = (block: Node) => drawnHeights.get(block) ?? guessedHeight(block);
+
+/**
+ * The drawn blocks (those whose index is in `range` and those holding an end of the
+ * selection) and the runs of blocks between them. Only drawn blocks and the first block
+ * of each run are marked, so a long document carries few marks; that first block shows
+ * as one box as high as its whole run, and the others are not laid out at all.
+ */
+function layOut(state: EditorState, range: DrawnRange): Pick<OffscreenState, "skipped" | "decorations"> {
+  const { doc, selection } = state;
+  const decorations: Decoration[] = [];
+  const skipped: DrawnRange[] = [];
+  let run: { from: number; start: number; end: number; height: number } | undefined;
+  const endRun = (lastIndex: number) => {
+    if (!run) return;
+    skipped.push({ from: run.from, to: lastIndex });
+    decorations.push(Decoration.node(run.start, run.end, { class: "offscreen-run", style: `height: ${run.height}px` }));
+    run = undefined;
+  };
+  doc.forEach((block, offset, index) => {
+    const end = offset + block.nodeSize;
+    const holdsEnd = (at: number) => at >= offset && at <= end;
+    if ((index >= range.from && index <= range.to) || holdsEnd(selection.from) || holdsEnd(selection.to)) {
+      endRun(index - 1);
+      decorations.push(Decoration.node(offset, end, {}, DRAWN_SPEC));
+    } else if (run) {
+      run.height += heightOf(block);
+    } else {
+      run = { from: index, start: offset, end, height: heightOf(block) };
+    }
+  });
+  endRun(doc.childCount - 1);
+  return { skipped, decorations: DecorationSet.create(doc, decorations) };
+}
+
+const isDrawn = (outer: readonly Decoration[]) => outer.some((decoration) => decoration.spec === DRAWN_SPEC);
+
+// A skipped block, with none of its text: hidden, or the box of its run when it comes first.
 function placeholder(block: Node): NodeView {
   const dom = document.createElement("div");
   dom.className = "offscreen-block";
-  dom.style.height = `${drawnHeights.get(block) ?? guessedHeight(block)}px`;
   return {
     dom,
     update: (next, outer) => next === block && !isDrawn(outer),
@@ -133,19 +155,52 @@ function blockViews(schema: Schema): Record<string, NodeViewConstructor> {
   return views;
 }
 
-// The index of the first top-level block whose bottom is below `y`, by binary search on
-// the blocks' boxes (placeholders keep the boxes of what they stand for).
-function firstBlockBelow(view: EditorView, starts: readonly number[], y: number): number {
+/**
+ * Where the top-level block at `index` is on screen. A drawn block has a box of its own;
+ * the blocks of a skipped run lie one under another from the top of the run's box.
+ */
+function blockSpan(view: EditorView, index: number): { top: number; bottom: number } | undefined {
+  const { doc } = view.state;
+  const run = key.getState(view.state)?.skipped.find((skipped) => index >= skipped.from && index <= skipped.to);
+  const dom = view.nodeDOM(blockStarts(doc).list[run ? run.from : index]);
+  if (!(dom instanceof HTMLElement)) return undefined;
+  const box = dom.getBoundingClientRect();
+  if (!run) return box;
+  let top = box.top;
+  for (let before = run.from; before < index; before++) top += heightOf(doc.child(before));
+  return { top, bottom: top + heightOf(doc.child(index)) };
+}
+
+// The index of the first top-level block whose bottom is below `y`, by binary search.
+function firstBlockBelow(view: EditorView, y: number): number {
   let low = 0;
-  let high = starts.length - 1;
+  let high = view.state.doc.childCount - 1;
   while (low < high) {
     const middle = (low + high) >> 1;
-    const dom = view.nodeDOM(starts[middle]);
-    const bottom = dom instanceof HTMLElement ? dom.getBoundingClientRect().bottom : y;
-    if (bottom < y) low = middle + 1;
+    if ((blockSpan(view, middle)?.bottom ?? y) < y) low = middle + 1;
     else high = middle;
   }
   return low;
+}
+
+/**
+ * Scrolls the top of the node at `pos` smoothly to the top of the view. In a long document
+ * the node may not be drawn: the view then jumps to where its top-level block lies by the
+ * heights known so far, and once the blocks there are drawn, scrolls to the node itself.
+ */
+export function scrollToNode(view: EditorView, pos: number, jumpsLeft = 2): void {
+  if (view.isDestroyed || pos > view.state.doc.content.size) return;
+  const dom = view.nodeDOM(pos);
+  if (dom instanceof HTMLElement && dom.getClientRects().length > 0) {
+    dom.scrollIntoView({ behavior: "smooth", block: "start" });
+    return;
+  }
+  const scroller = view.dom.closest(".editor-content");
+  const span = blockSpan(view, view.state.doc.resolve(pos).index(0));
+  if (!scroller || !span || jumpsLeft === 0) return;
+  scroller.scrollBy({ top: span.top - scroller.getBoundingClientRect().top });
+  // The blocks near the new view are drawn on the next frame.
+  requestAnimationFrame(() => requestAnimationFrame(() => scrollToNode(view, pos, jumpsLeft - 1)));
 }
 
 /**
@@ -168,12 +223,11 @@ function followScrolling(view: EditorView, scroller: HTMLElement): void {
   const { state } = view;
   const current = key.getState(state);
   if (!current?.enabled) return;
-  const starts = blockStarts(state.doc).list;
   const box = scroller.getBoundingClientRect();
   const margin = box.height * DRAWN_MARGIN_VIEWS;
-  const range = { from: firstBlockBelow(view, starts, box.top - margin), to: firstBlockBelow(view, starts, box.bottom + margin) };
+  const range = { from: firstBlockBelow(view, box.top - margin), to: firstBlockBelow(view, box.bottom + margin) };
   if (range.from === current.range.from && range.to === current.range.to) return;
-  measureLeaving(view, starts, current.range, range);
+  measureLeaving(view, blockStarts(state.doc).list, current.range, range);
   view.dispatch(state.tr.setMeta(key, range).setMeta("addToHistory", false));
 }
 
@@ -189,19 +243,19 @@ function moveToEnd(view: EditorView, event: KeyboardEvent): boolean {
   return true;
 }
 
+// Worked out on the state the transaction makes: its document and its selection.
 function nextState(tr: Transaction, value: OffscreenState, state: EditorState): OffscreenState {
   if (!value.enabled) return value;
   const range = (tr.getMeta(key) as DrawnRange | undefined) ?? value.range;
   if (range === value.range && !tr.docChanged && !tr.selectionSet) return value;
-  return { enabled: true, range, decorations: drawnBlocks(state, range) };
+  return { enabled: true, range, ...layOut(state, range) };
 }
 
 /**
  * Draws only the top-level blocks near the visible part of a long document. A browser's
- * editable element costs every key press work in proportion to all the text it holds
- * (layout, painting, the text handed to the input method), and building the elements of
- * a long document is much of its opening time; a skipped block is an empty box of its
- * height. Blocks are drawn as they scroll near; the blocks holding the selection are
+ * editable element costs every key press work in proportion to all the elements it lays
+ * out and the text it holds, and building the elements of a long document is much of its
+ * opening time; a run of skipped blocks is one empty box of their height. Blocks are drawn as they scroll near; the blocks holding the selection are
  * always drawn; everything is drawn for printing.
  */
 export const offscreenBlocks = $prose(
@@ -212,9 +266,9 @@ export const offscreenBlocks = $prose(
         init: (_config, state) => {
           const enabled = state.doc.childCount >= OFFSCREEN_MIN_BLOCKS;
           const range = { from: 0, to: FIRST_DRAWN_BLOCKS - 1 };
-          return { enabled, range, decorations: enabled ? drawnBlocks(state, range) : DecorationSet.empty };
+          return enabled ? { enabled, range, ...layOut(state, range) } : { enabled, range, skipped: [], decorations: DecorationSet.empty };
         },
-        apply: nextState,
+        apply: (tr, value, _oldState, state) => nextState(tr, value, state),
       },
       props: {
         decorations: (state) => key.getState(state)?.decorations,

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { useAppPages } from "./harness";
 import type { AppPage, FakeHostConfig } from "./harness";
 
@@ -281,6 +281,44 @@ describe("a long document", () => {
     expect(await skipped(page)).toBe(0);
     await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
     await page.page.waitForFunction((s: string) => document.querySelectorAll(`${s} > .offscreen-block`).length > 500, {}, DOC);
+  });
+
+  it("lays out one box for each run of undrawn blocks, and draws the blocks wherever the view is scrolled", async () => {
+    const page = await openMarkdown(longDocument);
+    await shows(page, "Paragraph 0.");
+    const laidOut = () => page.page.$$eval(`${DOC} > .offscreen-block`, (blocks) => blocks.filter((b) => getComputedStyle(b).display !== "none").length);
+    expect(await laidOut()).toBe(1);
+
+    // The view lands inside the run; what it shows there must be drawn text, not an empty box.
+    const middleText = () =>
+      page.page.evaluate(() => {
+        const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+        const hit = document.elementFromPoint(area.left + area.width / 2, area.top + area.height / 2);
+        return hit?.closest(".ProseMirror > *")?.textContent ?? "";
+      });
+    await page.page.evaluate(() => {
+      const scroller = document.querySelector(".editor-content")!;
+      scroller.scrollTop = scroller.scrollHeight / 2;
+    });
+    await page.page.waitForFunction((s: string) => document.querySelector(s)!.textContent!.includes("Paragraph 250."), { timeout: 10000 }, DOC);
+    await vi.waitFor(async () => expect(await middleText()).toMatch(/^(Heading|Paragraph) 2[0-9]{2}\.?$/), { timeout: 10000, interval: 100 });
+    expect(await laidOut()).toBe(2);
+  });
+
+  it("scrolls an undrawn heading to the top of the view from its table of contents entry", async () => {
+    const page = await openMarkdown(`[TOC]\n\n${longDocument}`);
+    await page.page.waitForSelector(".toc-generated");
+    const entries = await page.page.$$(".toc-item a");
+    await entries[400].click();
+    await page.page.waitForFunction(
+      () => {
+        const heading = document.getElementById("heading-400");
+        const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+        const top = heading?.getBoundingClientRect().top;
+        return top !== undefined && Math.abs(top - area.top) < 2;
+      },
+      { timeout: 10000, polling: 100 },
+    );
   });
 
   it("takes Ctrl+End to its last block, and writes an edit there with every block it did not draw", async () => {

@@ -11,6 +11,7 @@ import { splitFrontMatter } from "./frontMatter";
 import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
 import { isTocMarker } from "./toc";
 import { onMarkdownDelivered } from "../markdownDelivery";
+import { scrollToNode } from "../offscreenBlocks";
 import type { TocEntry } from "./toc";
 
 /** Delay of the first pass after an editor is created, in milliseconds. */
@@ -80,8 +81,7 @@ function signature(set: DecorationSet): string {
 /** Scrolls the heading at `index` among the document's headings smoothly to the top of the view. */
 function scrollToHeading(view: EditorView, index: number): void {
   const heading = scan(view.state.doc).headings[index];
-  const dom = heading && view.nodeDOM(heading.pos);
-  if (dom instanceof HTMLElement) dom.scrollIntoView({ behavior: "smooth", block: "start" });
+  if (heading) scrollToNode(view, heading.pos);
 }
 
 /** One editor's decoration pass: its timer and the diagrams it has drawn. */
