@@ -48,8 +48,6 @@ export function selectionLength(doc: Document): number {
     const { selectionStart, selectionEnd } = focused;
     if (selectionStart !== null && selectionEnd !== null) return selectionEnd - selectionStart;
   }
-  // Turning a selection into text lays out the document first, which costs a long
-  // document several milliseconds on every key press; a caret selects nothing.
   const selection = doc.getSelection();
   if (!selection || selection.isCollapsed) return 0;
   return selection.toString().length;
@@ -77,7 +75,17 @@ function runControllerKey(controller: Controller, command: ControllerKeyCommand)
 export function startSession({ manager, host, controller }: SessionOptions): () => void {
   const stopController = controller.startUp();
 
-  const onSelectionChange = () => controller.selectionChanged(selectionLength(document));
+  // Reading the selection brings the layout up to date, which is most of a key press in a
+  // long document when done for every change; counting once per frame does it where the
+  // frame lays out anyway.
+  let countFrame = 0;
+  const onSelectionChange = () => {
+    if (countFrame !== 0) return;
+    countFrame = requestAnimationFrame(() => {
+      countFrame = 0;
+      controller.selectionChanged(selectionLength(document));
+    });
+  };
   const unlistenOpenFile = host.listen<string>("open-file", (path) => {
     if (typeof path === "string" && path !== "") ignoreFailure(manager.loadFileFromPath(path));
   });
@@ -120,6 +128,7 @@ export function startSession({ manager, host, controller }: SessionOptions): () 
     unlistenDrop();
     unlistenClose();
     removals.disconnect();
+    cancelAnimationFrame(countFrame);
     document.removeEventListener("selectionchange", onSelectionChange);
     window.removeEventListener("focus", onFocus);
     window.removeEventListener("keydown", onControllerKey);

@@ -243,11 +243,38 @@ function moveToEnd(view: EditorView, event: KeyboardEvent): boolean {
   return true;
 }
 
+/**
+ * Whether a transaction keeps the same blocks drawn: its selection stays inside blocks of
+ * the drawn range and its steps change only the insides of such blocks. The marks then
+ * only move with the change instead of being worked out again over the whole document.
+ */
+function keepsDrawnBlocks(tr: Transaction, range: DrawnRange, before: EditorState, after: EditorState): boolean {
+  const inRange = (doc: Node, from: number, to: number) => {
+    const $from = doc.resolve(from);
+    const $to = doc.resolve(to);
+    const index = $from.index(0);
+    return $from.depth > 0 && $to.depth > 0 && $to.index(0) === index && index >= range.from && index <= range.to;
+  };
+  if (tr.before.childCount !== tr.doc.childCount) return false;
+  if (!inRange(before.doc, before.selection.from, before.selection.from) || !inRange(before.doc, before.selection.to, before.selection.to)) return false;
+  if (!inRange(after.doc, after.selection.from, after.selection.from) || !inRange(after.doc, after.selection.to, after.selection.to)) return false;
+  return tr.steps.every((step, index) => {
+    let inside = true;
+    step.getMap().forEach((from, to) => {
+      inside &&= inRange(tr.docs[index], from, to);
+    });
+    return inside;
+  });
+}
+
 // Worked out on the state the transaction makes: its document and its selection.
-function nextState(tr: Transaction, value: OffscreenState, state: EditorState): OffscreenState {
+function nextState(tr: Transaction, value: OffscreenState, before: EditorState, state: EditorState): OffscreenState {
   if (!value.enabled) return value;
   const range = (tr.getMeta(key) as DrawnRange | undefined) ?? value.range;
   if (range === value.range && !tr.docChanged && !tr.selectionSet) return value;
+  if (range === value.range && keepsDrawnBlocks(tr, range, before, state)) {
+    return { ...value, decorations: value.decorations.map(tr.mapping, tr.doc) };
+  }
   return { enabled: true, range, ...layOut(state, range) };
 }
 
@@ -268,7 +295,7 @@ export const offscreenBlocks = $prose(
           const range = { from: 0, to: FIRST_DRAWN_BLOCKS - 1 };
           return enabled ? { enabled, range, ...layOut(state, range) } : { enabled, range, skipped: [], decorations: DecorationSet.empty };
         },
-        apply: (tr, value, _oldState, state) => nextState(tr, value, state),
+        apply: nextState,
       },
       props: {
         decorations: (state) => key.getState(state)?.decorations,

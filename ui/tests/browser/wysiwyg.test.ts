@@ -321,6 +321,29 @@ describe("a long document", () => {
     );
   });
 
+  it("keeps the block being edited drawn through typing, a new block and scrolling away and back", async () => {
+    const page = await openMarkdown(longDocument);
+    await shows(page, "Paragraph 3.");
+    // Let the browser's selection event of the placed cursor reach the editor before typing.
+    await cursorAtEndOf(page, "p:nth-of-type(4)");
+    await page.page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+    await page.page.keyboard.type("xyz");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.type("new");
+    await shows(page, "Paragraph 3.xyznew");
+    const scrollTo = (fraction: number) =>
+      page.page.evaluate((f: number) => {
+        const scroller = document.querySelector(".editor-content")!;
+        scroller.scrollTop = scroller.scrollHeight * f;
+      }, fraction);
+    await scrollTo(0.5);
+    await shows(page, "Paragraph 250.");
+    await scrollTo(0);
+    await page.page.keyboard.type("!");
+    await shows(page, "Paragraph 3.xyznew!");
+    expect(await saved(page)).toBe(longDocument.replace("Paragraph 3.\n", "Paragraph 3.xyz\n\nnew!\n"));
+  });
+
   it("takes Ctrl+End to its last block, and writes an edit there with every block it did not draw", async () => {
     const page = await openMarkdown(longDocument);
     await shows(page, "Paragraph 0.");
