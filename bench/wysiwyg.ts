@@ -144,8 +144,10 @@ for (const [label, bytes] of sizes) {
 }
 await app.stop();
 
-// Typing runs in a fresh program holding only the typing document (1 MiB by default).
-const typing = await launch(sandbox, { args: [typingDocument] });
+// Typing runs in a fresh program holding only the typing document (1 MiB by default): a
+// new settings store, so that the documents opened above are not restored beside it.
+const typingSandbox = makeSandbox();
+const typing = await launch(typingSandbox, { args: [typingDocument] });
 await typing.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 170_000 });
 const figures = await typingFigures(typing);
 console.log(
@@ -154,4 +156,5 @@ console.log(
     `(${figures.longTasks} tasks of 50 ms or more)`,
 );
 await typing.stop();
+removeSandbox(typingSandbox);
 removeSandbox(sandbox);

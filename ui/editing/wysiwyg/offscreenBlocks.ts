@@ -249,25 +249,25 @@ function moveToEnd(view: EditorView, event: KeyboardEvent): boolean {
  * only move with the change instead of being worked out again over the whole document.
  */
 function keepsDrawnBlocks(tr: Transaction, range: DrawnRange, before: EditorState, after: EditorState): boolean {
-  const inRange = (doc: Node, from: number, to: number) => {
+  // Whether `from` and `to` lie inside one block of the range, not between blocks.
+  const insideDrawn = (doc: Node, from: number, to = from) => {
     const $from = doc.resolve(from);
     const $to = doc.resolve(to);
     const index = $from.index(0);
     return $from.depth > 0 && $to.depth > 0 && $to.index(0) === index && index >= range.from && index <= range.to;
   };
-  if (tr.before.childCount !== tr.doc.childCount) return false;
-  if (!inRange(before.doc, before.selection.from, before.selection.from) || !inRange(before.doc, before.selection.to, before.selection.to)) return false;
-  if (!inRange(after.doc, after.selection.from, after.selection.from) || !inRange(after.doc, after.selection.to, after.selection.to)) return false;
+  const selectionInside = ({ doc, selection }: EditorState) => insideDrawn(doc, selection.from) && insideDrawn(doc, selection.to);
+  if (tr.before.childCount !== tr.doc.childCount || !selectionInside(before) || !selectionInside(after)) return false;
   return tr.steps.every((step, index) => {
     let inside = true;
     step.getMap().forEach((from, to) => {
-      inside &&= inRange(tr.docs[index], from, to);
+      inside &&= insideDrawn(tr.docs[index], from, to);
     });
     return inside;
   });
 }
 
-// Worked out on the state the transaction makes: its document and its selection.
+// The marks follow `state`, the state the transaction makes, not `before`.
 function nextState(tr: Transaction, value: OffscreenState, before: EditorState, state: EditorState): OffscreenState {
   if (!value.enabled) return value;
   const range = (tr.getMeta(key) as DrawnRange | undefined) ?? value.range;
@@ -282,8 +282,9 @@ function nextState(tr: Transaction, value: OffscreenState, before: EditorState, 
  * Draws only the top-level blocks near the visible part of a long document. A browser's
  * editable element costs every key press work in proportion to all the elements it lays
  * out and the text it holds, and building the elements of a long document is much of its
- * opening time; a run of skipped blocks is one empty box of their height. Blocks are drawn as they scroll near; the blocks holding the selection are
- * always drawn; everything is drawn for printing.
+ * opening time; a run of skipped blocks is one empty box of their height. Blocks are
+ * drawn as they scroll near; the blocks holding the selection are always drawn;
+ * everything is drawn for printing.
  */
 export const offscreenBlocks = $prose(
   (ctx) =>
