@@ -16,12 +16,41 @@ function linearEditMap(): Plugin {
   };
 }
 
+const MILKDOWN_TRANSFORMER = /@milkdown[\\/]transformer[\\/]lib[\\/]index\.js$/;
+const SCHEMA_TYPE_LIST = /Object\.values\(\{\s*\.\.\.this\.schema\.nodes,\s*\.\.\.this\.schema\.marks\s*\}\)/g;
+
+// Milkdown's parser and serialiser build the list of the schema's node and mark types
+// again for every syntax node they meet (most of a second for a 1 MiB document). The
+// list never changes for a schema, so it is built once per schema.
+function schemaTypeListOnce(): Plugin {
+  return {
+    name: "quillora-schema-type-list-once",
+    transform(code, id) {
+      if (!MILKDOWN_TRANSFORMER.test(id)) return null;
+      let found = 0;
+      const patched = code.replace(SCHEMA_TYPE_LIST, () => {
+        found++;
+        return "schemaTypeList(this.schema)";
+      });
+      if (found !== 2) throw new Error(`@milkdown/transformer: expected its 2 schema type lists, found ${found}`);
+      const helper = `const schemaTypeLists = new WeakMap();
+function schemaTypeList(schema) {
+  let list = schemaTypeLists.get(schema);
+  if (!list) schemaTypeLists.set(schema, (list = Object.values({ ...schema.nodes, ...schema.marks })));
+  return list;
+}
+`;
+      return { code: helper + patched, map: null };
+    },
+  };
+}
+
 // The program's web view is Chromium 102 (Qt 6.4); keep the output runnable there.
 export default defineConfig({
   root: "ui",
   base: "./",
   esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  plugins: [linearEditMap()],
+  plugins: [linearEditMap(), schemaTypeListOnce()],
   build: {
     target: "chrome102",
     outDir: "dist",
