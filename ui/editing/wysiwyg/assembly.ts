@@ -8,11 +8,10 @@ import { trailing } from "@milkdown/kit/plugin/trailing";
 import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
 import { gfm } from "@milkdown/kit/preset/gfm";
 import { katexOptionsCtx, math } from "@milkdown/plugin-math";
-import { prism, prismConfig } from "@milkdown/plugin-prism";
 import { imageInsertion, linkOpening, writingMode } from "./behaviours";
 import { decorationPass } from "./decorations";
 import { fidelity } from "./fidelity";
-import { grammarRegistry } from "./highlighting/grammars";
+import { codeHighlighting } from "./highlighting";
 import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
@@ -35,7 +34,10 @@ const FRAMEWORK_PACKS: readonly Pack[] = [
   // The list-item-block component: its label configuration, with its view drawn plainly.
   [listItemBlockConfig, listItemView].flat(),
   math,
-  prism,
+  // Code highlighting with refractor and the registry's grammars, in place of the Prism
+  // plugin, which re-highlighted every code block of the document after most changes
+  // that were not typing inside one block.
+  codeHighlighting,
   history,
   clipboard,
   indent,
@@ -82,7 +84,6 @@ export function assembleEditor(options: AssemblyOptions): Editor {
   const editor = Editor.make().config((ctx) => {
     ctx.set(rootCtx, root);
     ctx.set(defaultValueCtx, markdown);
-    ctx.set(prismConfig.key, { configureRefractor: grammarRegistry });
     // KaTeX throws on a formula it cannot read, and the math nodes render it while the
     // document is built: without this one bad formula would stop the whole document from
     // opening. KaTeX then shows the source in the error colour instead.

@@ -234,4 +234,34 @@ describe("code highlighting", () => {
     const colour = await app.page.$eval(".ProseMirror pre .token.keyword", (token) => getComputedStyle(token).color);
     expect(colour).toBe("rgb(215, 58, 73)");
   });
+
+  it("keeps a block's tokens through changes around it, and highlights what is typed into a block or added as one", async () => {
+    const app = await openMarkdown("Intro\n\n```js\nconst a = 1;\n```\n\nOutro\n");
+    await app.page.waitForSelector(".ProseMirror pre .token.keyword");
+    const tokens = () =>
+      app.page.$$eval(".ProseMirror pre", (pres) => pres.map((pre) => [...pre.querySelectorAll(".token")].map((t) => `${t.className}:${t.textContent}`)));
+    const [before] = await tokens();
+    expect(before).toContain("token keyword:const");
+
+    await typeAfter(app, "Intro", "\nNew paragraph");
+    await app.page.waitForFunction(() => document.querySelectorAll(".ProseMirror > p").length === 3);
+    expect(await tokens()).toEqual([before]);
+
+    await app.page.evaluate(() => {
+      const code = document.querySelector(".ProseMirror pre code")!;
+      const range = document.createRange();
+      range.selectNodeContents(code);
+      range.collapse(false);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+    });
+    await app.page.keyboard.type(" return");
+    await app.page.waitForFunction(() => [...document.querySelectorAll(".ProseMirror pre .token.keyword")].some((t) => t.textContent === "return"));
+
+    await typeAfter(app, "Outro", "\n```python ");
+    await app.page.waitForFunction(() => document.querySelectorAll(".ProseMirror pre").length === 2);
+    await app.page.keyboard.type("def f(): pass");
+    await app.page.waitForFunction(() => document.querySelectorAll(".ProseMirror pre")[1]?.querySelector(".token.keyword")?.textContent === "def");
+    expect((await tokens())[0]).toEqual([...before, "token keyword:return"]);
+  });
 });

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { grammarRegistry } from "./grammars";
 
-// The Prism plugin highlights a code block when its language is one of `listLanguages()`,
-// compared exactly; these tests pin what that list holds.
+// A code block is highlighted when its language is one of `listLanguages()`, compared
+// exactly; these tests pin what that list holds.
 const registry = grammarRegistry();
 const languages = registry.listLanguages();
 

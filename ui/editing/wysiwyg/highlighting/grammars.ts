@@ -81,8 +81,8 @@ const GRAMMARS: readonly Syntax[] = [
 /**
  * The refractor instance that highlights code blocks, with the 36 grammars of the editor
  * and their aliases registered. The names plain, plaintext, text and txt are known to
- * every instance and give no tokens. Suits the Prism plugin's `configureRefractor`,
- * which ignores the instance it is handed: refractor keeps one shared registry.
+ * every instance and give no tokens. Refractor keeps one shared registry, so every call
+ * gives the same instance.
  */
 export function grammarRegistry(): Refractor {
   for (const grammar of GRAMMARS) refractor.register(grammar);

@@ -1,1 +1,1 @@
-export { grammarRegistry } from "./grammars";
+export { codeHighlighting } from "./codeHighlighting";
