@@ -253,6 +253,19 @@ describe("font size", () => {
   });
 });
 
+describe("block spacing", () => {
+  it("puts 0.4 em above every top-level block but the first, while a heading keeps its own margin", async () => {
+    const page = await openMarkdown("First\n\nSecond\n\n## Heading\n");
+    const margins = await page.page.$$eval(`${DOC} > *`, (blocks) =>
+      blocks.map((block) => {
+        const style = getComputedStyle(block);
+        return Number.parseFloat(style.marginTop) / Number.parseFloat(style.fontSize);
+      }),
+    );
+    expect(margins.slice(0, 3)).toEqual([0, 0.4, 1]);
+  });
+});
+
 describe("a long document", () => {
   const longDocument = Array.from({ length: 500 }, (_, i) => `## Heading ${i}\n\nParagraph ${i}.\n`).join("\n");
   const skipped = (page: AppPage) => page.page.$$eval(`${DOC} > .offscreen-block`, (blocks) => blocks.length);
