@@ -290,8 +290,12 @@ describe("a long document", () => {
     );
     expect(await page.page.$eval(DOC, (doc) => doc.textContent!.includes("Paragraph 0."))).toBe(false);
 
-    await page.page.evaluate(() => dispatchEvent(new Event("beforeprint")));
-    expect(await skipped(page)).toBe(0);
+    // Printing lays the page out right after this event; a later frame may follow scrolling again.
+    const skippedForPrint = await page.page.evaluate((s: string) => {
+      dispatchEvent(new Event("beforeprint"));
+      return document.querySelectorAll(`${s} > .offscreen-block`).length;
+    }, DOC);
+    expect(skippedForPrint).toBe(0);
     await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
     await page.page.waitForFunction((s: string) => document.querySelectorAll(`${s} > .offscreen-block`).length > 500, {}, DOC);
   });
