@@ -1,8 +1,8 @@
 // Figures of the Markdown editor inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/wysiwyg.ts):
 //  - time to an editable document: from the Ctrl+O key press to every block of a 100 KiB,
-//    1 MiB and 5 MiB Markdown file in place in the editable document (drawn, or an empty
-//    box of its height while far from the visible part) and the first one shown;
+//    1 MiB and 5 MiB Markdown file in place in the editable document (drawn, or while far
+//    from the visible part held undrawn within one box per run) and the first one shown;
 //  - keystroke-to-paint latency while typing in the middle of the 1 MiB document: from the
 //    key event to the end of the next frame, median and 95th percentile of 200 keys;
 //  - the longest main-thread task while typing and for 1 s after (change reports and
@@ -36,7 +36,7 @@ function markdownOfSize(bytes: number): string {
 const BLOCKS_PER_SECTION = 7;
 
 // A long document draws only its blocks near the visible part, so it is editable once every
-// block has its place (drawn or an empty box) and the first section is shown.
+// block has its place (drawn, or undrawn within its run's box) and the first section is shown.
 async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, blocks: number): Promise<number> {
   const shown = app.page.evaluate(
     (count: number) =>
