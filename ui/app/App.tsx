@@ -10,7 +10,7 @@ import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
 import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
 import { FocusExitStrip } from "./FocusExitStrip";
-import type { HostClient } from "./host";
+import type { HostClient } from "../host";
 import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";

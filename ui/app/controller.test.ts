@@ -5,7 +5,7 @@ import { MemoryHost, MemorySettings } from "../tests/fakes";
 import { PREVIEW_HTML_ONLY, SOURCE_MODE_MARKDOWN_ONLY, createController, whatsNewVersion } from "./controller";
 import type { FeatureHooks } from "./featureHooks";
 import { featureHooks } from "./featureHooks";
-import type { AppInfo } from "./host";
+import type { AppInfo } from "../host";
 
 class ShellHost extends MemoryHost {
   alwaysOnTop: boolean[] = [];

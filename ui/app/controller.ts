@@ -13,10 +13,9 @@ import { APP_VERSION } from "./dialogs";
 import type { AppCommands } from "./commands";
 import { featureHooks as defaultHooks } from "./featureHooks";
 import type { FeatureHooks } from "./featureHooks";
-import type { HostClient } from "./host";
+import type { HostClient, SettingsStore } from "../host";
 import { neighbourTabId } from "./keys";
 import { feedbackUrl, openExternal } from "./openExternal";
-import type { SettingsStore } from "./settings";
 import {
   DEFAULT_FONT_SIZE,
   clampFontSize,

@@ -5,7 +5,3 @@ export type { Controller, ViewState, WindowPlatform } from "./controller";
 export type { AppCommands } from "./commands";
 export { featureHooks } from "./featureHooks";
 export type { FeatureHooks, FormatResult } from "./featureHooks";
-export { createHostClient, base64ToBytes } from "./host";
-export type { HostClient, FileStat, AppInfo, DialogFilter, MessageOptions, AskOptions } from "./host";
-export { createSettingsStore, readFlag, writeFlag } from "./settings";
-export type { SettingsStore } from "./settings";

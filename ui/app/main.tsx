@@ -3,8 +3,7 @@ import { createTabManager } from "../documents";
 import "../styles";
 import { App } from "./App";
 import { createController } from "./controller";
-import { createHostClient } from "./host";
-import { createSettingsStore } from "./settings";
+import { createHostClient, createSettingsStore } from "../host";
 import { browserPlatform } from "./startup";
 
 // The settings and the tab list are read here, before the first paint; texts follow after it.

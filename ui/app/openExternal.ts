@@ -1,4 +1,4 @@
-import type { HostClient } from "./host";
+import type { HostClient } from "../host";
 
 /**
  * Opens `url` with the system's default application; when the host refuses or fails, in

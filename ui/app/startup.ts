@@ -5,7 +5,7 @@ import type { TabManager } from "../documents";
 import { flushPendingEdits } from "../editing";
 import { ignoreFailure } from "./async";
 import type { Controller, WindowPlatform } from "./controller";
-import type { HostClient } from "./host";
+import type { HostClient } from "../host";
 import { CONTROLLER_KEYS, FOCUS_KEYS, keyListener } from "./keys";
 import type { ControllerKeyCommand } from "./keys";
 import { answerCloseRequest } from "./windowClose";

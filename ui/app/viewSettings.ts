@@ -1,7 +1,6 @@
 // The window's view settings as the settings store keeps them: flags as "1"/"0", the
 // font size as decimal text, the theme and language ids as they are.
-import type { SettingsStore } from "./settings";
-import { readFlag, writeFlag } from "./settings";
+import { readFlag, writeFlag, type SettingsStore } from "../host";
 import { DEFAULT_THEME } from "../styles/themes";
 import { loadWordTarget, storeWordTarget } from "../writing";
 

@@ -1,6 +1,6 @@
 import type { TabManager } from "../documents";
 import { UNSAVED_CHANGES_TITLE, unsavedChangesMessage } from "../documents";
-import type { HostClient } from "./host";
+import type { HostClient } from "../host";
 
 /**
  * Answers the host's request to close the window. `flushEdits` first brings the edits the

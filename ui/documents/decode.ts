@@ -1,4 +1,4 @@
-import type { HostClient } from "../app/host";
+import type { HostClient } from "../host";
 
 /** At this many U+FFFD characters a decoded file is probably not UTF-8. */
 export const ENCODING_WARNING_THRESHOLD = 5;

@@ -1,8 +1,7 @@
 // Files into tabs and tabs into files. Every operation looks tabs up at the moment it
 // acts and changes the list only through whole-list updates, because reads, writes and
 // dialogs interleave with typing and with one another.
-import type { HostClient } from "../app/host";
-import type { SettingsStore } from "../app/settings";
+import type { HostClient, SettingsStore } from "../host";
 import { readDocumentText } from "./decode";
 import { OPEN_FILTERS, SAVE_FILTERS } from "./filters";
 import { detectFileType, fileNameOf, toSlashes } from "./paths";

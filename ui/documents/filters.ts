@@ -1,4 +1,4 @@
-import type { DialogFilter } from "../app/host";
+import type { DialogFilter } from "../host";
 
 /** Filters of the open dialog, in the order shown. */
 export const OPEN_FILTERS: readonly DialogFilter[] = [

@@ -1,4 +1,4 @@
-import type { SettingsStore } from "../app/settings";
+import type { SettingsStore } from "../host";
 import {
   loadFileFromPath,
   openCommandLineFile,

@@ -1,6 +1,5 @@
 // In-memory stand-ins for the host and the settings store, for the Vitest suites.
-import type { AskOptions, DialogFilter, FileStat, HostClient, MessageOptions } from "../app/host";
-import type { SettingsStore } from "../app/settings";
+import type { AskOptions, DialogFilter, FileStat, HostClient, MessageOptions, SettingsStore } from "../host";
 
 interface MemoryFile {
   bytes: Uint8Array;

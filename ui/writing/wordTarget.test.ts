@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createSettingsStore } from "../app/settings";
+import { createSettingsStore } from "../host";
 import { MemorySettings } from "../tests/fakes";
 import {
   WORD_TARGET_KEY,

@@ -1,4 +1,4 @@
-import type { SettingsStore } from "../app/settings";
+import type { SettingsStore } from "../host";
 import { isWhiteSpace } from "./counts";
 
 /** The settings key of the word target: its decimal text, absent when there is no target. */

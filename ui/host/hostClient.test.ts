@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { base64ToBytes, createHostClient } from "./host";
-import type { MessageChannelWindow } from "./host";
+import { base64ToBytes, createHostClient } from "./hostClient";
+import type { MessageChannelWindow } from "./hostClient";
 
 const ORIGIN = "quillora://app";
 

@@ -1,0 +1,12 @@
+export { createHostClient, base64ToBytes } from "./hostClient";
+export type {
+  HostClient,
+  FileStat,
+  AppInfo,
+  DialogFilter,
+  MessageOptions,
+  AskOptions,
+  MessageChannelWindow,
+} from "./hostClient";
+export { createSettingsStore, readFlag, writeFlag } from "./settings";
+export type { SettingsStore } from "./settings";
