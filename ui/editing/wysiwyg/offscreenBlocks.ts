@@ -183,24 +183,54 @@ function firstBlockBelow(view: EditorView, y: number): number {
   return low;
 }
 
+// How many times the view is sent towards the node (jumps to an undrawn block, scrolls
+// again when blocks drawn meanwhile moved it), and how many frames that may take in all.
+const SCROLL_ATTEMPTS = 6;
+const SCROLL_FRAMES = 600;
+// Frames without movement after which a scroll counts as ended.
+const SETTLED_FRAMES = 3;
+const USER_SCROLL_EVENTS = ["wheel", "pointerdown", "keydown", "touchstart"] as const;
+
 /**
  * Scrolls the top of the node at `pos` smoothly to the top of the view. In a long document
  * the node may not be drawn: the view then jumps to where its top-level block lies by the
  * heights known so far, and once the blocks there are drawn, scrolls to the node itself.
+ * Blocks drawn during the scroll take their real heights in place of guessed ones, which
+ * moves the node, so when the scroll ends with the node away from the top it is sent
+ * again. The user scrolling or typing meanwhile ends it.
  */
-export function scrollToNode(view: EditorView, pos: number, jumpsLeft = 2): void {
-  if (view.isDestroyed || pos > view.state.doc.content.size) return;
-  const dom = view.nodeDOM(pos);
-  if (dom instanceof HTMLElement && dom.getClientRects().length > 0) {
-    dom.scrollIntoView({ behavior: "smooth", block: "start" });
-    return;
-  }
+export function scrollToNode(view: EditorView, pos: number): void {
   const scroller = view.dom.closest(".editor-content");
-  const span = blockSpan(view, view.state.doc.resolve(pos).index(0));
-  if (!scroller || !span || jumpsLeft === 0) return;
-  scroller.scrollBy({ top: span.top - scroller.getBoundingClientRect().top });
-  // The blocks near the new view are drawn on the next frame.
-  requestAnimationFrame(() => requestAnimationFrame(() => scrollToNode(view, pos, jumpsLeft - 1)));
+  if (!(scroller instanceof HTMLElement)) return;
+  let attempts = SCROLL_ATTEMPTS;
+  let framesLeft = SCROLL_FRAMES;
+  let scrolling = false;
+  let lastTop = Number.NaN;
+  let stillFrames = 0;
+  let userTookOver = false;
+  const takeOver = () => (userTookOver = true);
+  const finish = () => USER_SCROLL_EVENTS.forEach((type) => scroller.removeEventListener(type, takeOver));
+  USER_SCROLL_EVENTS.forEach((type) => scroller.addEventListener(type, takeOver, { passive: true }));
+  const step = () => {
+    if (userTookOver || view.isDestroyed || pos > view.state.doc.content.size || framesLeft-- === 0) return finish();
+    const scrolled = scroller.scrollTop;
+    stillFrames = scrolled === lastTop ? stillFrames + 1 : 0;
+    lastTop = scrolled;
+    if (scrolling && stillFrames < SETTLED_FRAMES) return void requestAnimationFrame(step);
+    const dom = view.nodeDOM(pos);
+    const drawn = dom instanceof HTMLElement && dom.getClientRects().length > 0;
+    const top = drawn ? dom.getBoundingClientRect().top : blockSpan(view, view.state.doc.resolve(pos).index(0))?.top;
+    if (top === undefined) return finish();
+    const bottom = scroller.scrollHeight - scroller.clientHeight;
+    const target = Math.max(0, Math.min(bottom, scrolled + top - scroller.getBoundingClientRect().top));
+    // Drawn and as near the top as the view can bring it.
+    if ((drawn && Math.abs(target - scrolled) < 1) || attempts-- === 0) return finish();
+    scrolling = true;
+    stillFrames = 0;
+    scroller.scrollTo({ top: target, behavior: drawn ? "smooth" : "auto" });
+    requestAnimationFrame(step);
+  };
+  step();
 }
 
 /**
@@ -218,15 +248,26 @@ function measureLeaving(view: EditorView, starts: readonly number[], drawn: Draw
   }
 }
 
-/** Draws the blocks near the visible part of `scroller` and skips the others. */
+const contains = (outer: DrawnRange, inner: DrawnRange) => outer.from <= inner.from && outer.to >= inner.to;
+
+/**
+ * Draws the blocks near the visible part of `scroller` and skips the others. The drawn
+ * blocks stay as they are while they still reach well beyond the visible part and not
+ * much further: drawing blocks gives them their real heights in place of guessed ones,
+ * and the browser keeps the visible text in place by scrolling, so redrawing at every
+ * scroll could move the view back and forth for ever.
+ */
 function followScrolling(view: EditorView, scroller: HTMLElement): void {
   const { state } = view;
   const current = key.getState(state);
   if (!current?.enabled) return;
   const box = scroller.getBoundingClientRect();
-  const margin = box.height * DRAWN_MARGIN_VIEWS;
-  const range = { from: firstBlockBelow(view, box.top - margin), to: firstBlockBelow(view, box.bottom + margin) };
-  if (range.from === current.range.from && range.to === current.range.to) return;
+  const around = (views: number) => {
+    const margin = box.height * views;
+    return { from: firstBlockBelow(view, box.top - margin), to: firstBlockBelow(view, box.bottom + margin) };
+  };
+  if (contains(current.range, around(DRAWN_MARGIN_VIEWS / 2)) && contains(around(DRAWN_MARGIN_VIEWS * 1.5), current.range)) return;
+  const range = around(DRAWN_MARGIN_VIEWS);
   measureLeaving(view, blockStarts(state.doc).list, current.range, range);
   view.dispatch(state.tr.setMeta(key, range).setMeta("addToHistory", false));
 }
