@@ -52,7 +52,9 @@ void BoundedDownload::refuse(const QString &error)
     if (m_refusal)
         return;
     m_refusal = error;
-    m_reply->abort();
+    // A reply that has already failed (an error status) stops by itself.
+    if (m_reply->error() == QNetworkReply::NoError)
+        m_reply->abort();
 }
 
 bool BoundedDownload::begin()

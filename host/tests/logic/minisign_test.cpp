@@ -2,6 +2,8 @@
 
 #include "minisignsigner.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 using quillora::Minisign;

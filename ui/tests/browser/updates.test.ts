@@ -44,8 +44,10 @@ async function waitForDialog(page: AppPage, expected: string): Promise<void> {
   }
 }
 
+/** Chooses Settings ▸ Check for Updates and waits for the dialog, which loads on first use. */
 async function openUpdateDialog(page: AppPage): Promise<void> {
   await page.chooseMenuItem(SETTINGS_MENU, t("menu.checkUpdate"));
+  await page.page.waitForSelector(".dialog-box", { timeout: 10000 });
 }
 
 async function clickButton(page: AppPage, label: string): Promise<void> {
@@ -76,8 +78,12 @@ async function progressBarWidth(page: AppPage): Promise<string> {
 describe("the update dialog", () => {
   it("checks only when asked, shows the release notes, downloads with progress through a close and reopen, and restarts", async () => {
     const page = await start({ storage: { quillora_lang: "en" }, userAgent: WINDOWS });
+    const updateFeatureLoaded = () =>
+      page.page.evaluate(() => performance.getEntriesByType("resource").some((entry) => /\/assets\/updates-[^/]*\.js$/.test(entry.name)));
+    expect(await updateFeatureLoaded()).toBe(false);
     await openUpdateDialog(page);
     await waitForDialog(page, idle);
+    expect(await updateFeatureLoaded()).toBe(true);
     expect(await page.calls("updater_check")).toEqual([]);
 
     await clickButton(page, t("update.checkNow"));
