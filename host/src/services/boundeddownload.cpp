@@ -99,6 +99,9 @@ void BoundedDownload::complete()
     QString error;
     if (m_refusal) {
         error = *m_refusal;
+    } else if (m_reply->error() == QNetworkReply::OperationCanceledError) {
+        // Nothing else cancels it: only the stall timeout does.
+        error = QStringLiteral("The server stopped sending for %1 seconds").arg(StallTimeoutMs / 1000);
     } else if (m_reply->error() != QNetworkReply::NoError) {
         // An HTTP error status is told by its number; Qt's own text would repeat the address.
         error = status >= 300 ? QStringLiteral("The server answered with HTTP status %1").arg(status)
