@@ -2,24 +2,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTimer>
+
+#include <string>
+
+#include <windows.h>
+#include <shellapi.h>
 
 namespace quillora::platform {
 
 bool startInstaller(const QString &path, QString *error)
 {
-    QProcess process;
-    // Windows Installer packages are not programs; msiexec runs them.
-    if (path.endsWith(QLatin1String(".msi"), Qt::CaseInsensitive)) {
-        process.setProgram(QStringLiteral("msiexec.exe"));
-        process.setArguments({QStringLiteral("/i"), QDir::toNativeSeparators(path)});
-    } else {
-        process.setProgram(path);
-    }
-    if (!process.startDetached()) {
+    // The shell, not CreateProcess: it asks for elevation when the installer needs it and
+    // hands Windows Installer packages (.msi) to msiexec.
+    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOASYNC;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info)) {
         if (error)
-            *error = process.errorString();
+            *error = qt_error_string(int(GetLastError()));
         return false;
     }
     // The installer replaces this program's files, which it cannot do while they are in use.

@@ -68,7 +68,7 @@ void TestHttpsServer::answer(QSslSocket *socket)
     const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
     m_requests << path;
 
-    const Response response = m_responses.value(path, Response{404, "not found", {}, Response::Length::Announced});
+    const Response response = m_responses.value(path, Response(404, "not found"));
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Test\r\nConnection: close\r\n";
     for (const QByteArray &header : response.headers)
         head += header + "\r\n";

@@ -16,15 +16,23 @@ class TestHttpsServer : public QObject
     Q_OBJECT
 public:
     struct Response {
-        int status = 200;
-        QByteArray body;
-        // Extra header lines, e.g. "Location: https://...".
-        QList<QByteArray> headers;
         enum class Length {
             Announced,   // Content-Length matches the body
             Unannounced, // no Content-Length; the body ends when the connection closes
             Overstated,  // Content-Length twice the body, which is then cut off
-        } length = Length::Announced;
+        };
+
+        Response(int status = 200, QByteArray body = {}, QList<QByteArray> headers = {},
+                 Length length = Length::Announced)
+            : status(status), body(std::move(body)), headers(std::move(headers)), length(length)
+        {
+        }
+
+        int status;
+        QByteArray body;
+        // Extra header lines, e.g. "Location: https://...".
+        QList<QByteArray> headers;
+        Length length;
     };
 
     TestHttpsServer();
