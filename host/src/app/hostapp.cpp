@@ -56,8 +56,11 @@ HostApp::HostApp(QStringList arguments)
     });
 
     auto *termination = new platform::TerminationSignals(this);
-    connect(termination, &platform::TerminationSignals::terminationRequested, m_window.get(),
-            &MainWindow::closeWithoutAsking);
+    // Ending the session (a logout) ends the program for good, even with a restart pending.
+    connect(termination, &platform::TerminationSignals::terminationRequested, this, [this] {
+        m_restartRequested = false;
+        m_window->closeWithoutAsking();
+    });
 }
 
 HostApp::~HostApp()
