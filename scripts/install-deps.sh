@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake make pkg-config git
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
-  libbrotli-dev libgtest-dev
+  libbrotli-dev libgtest-dev libsodium-dev openssl
   xvfb xauth xdotool libx11-dev chromium fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
 )
 missing=()

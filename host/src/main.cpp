@@ -2,11 +2,13 @@
 #include "app/hostapp.h"
 #include "assets/assetschemehandler.h"
 #include "instance/singleinstance.h"
+#include "services/processservice.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,13 +40,20 @@ int main(int argc, char *argv[])
     // Qt has removed its own options from this list.
     const QStringList arguments = QApplication::arguments();
 
-    quillora::SingleInstance instance(quillora::SingleInstance::defaultSocketPath(), nullptr);
-    if (instance.claim(arguments, QDir::currentPath()) == quillora::SingleInstance::Role::HandedOver)
+    auto instance = std::make_unique<quillora::SingleInstance>(quillora::SingleInstance::defaultSocketPath(), nullptr);
+    if (instance->claim(arguments, QDir::currentPath()) == quillora::SingleInstance::Role::HandedOver)
         return 0;
 
-    quillora::HostApp host(arguments);
-    QObject::connect(&instance, &quillora::SingleInstance::launchReceived, &host,
-                     [&host](const QStringList &launchArguments) { host.handleSecondLaunch(launchArguments); });
-    host.start();
-    return application.exec();
+    auto host = std::make_unique<quillora::HostApp>(arguments);
+    QObject::connect(instance.get(), &quillora::SingleInstance::launchReceived, host.get(),
+                     [&host](const QStringList &launchArguments) { host->handleSecondLaunch(launchArguments); });
+    host->start();
+    const int exitCode = application.exec();
+    const bool restart = host->restartRequested();
+    // The new process must find neither this instance's socket nor its web storage in use.
+    host.reset();
+    instance.reset();
+    if (restart && !quillora::ProcessService::relaunch(arguments))
+        return 1;
+    return exitCode;
 }

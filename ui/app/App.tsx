@@ -14,6 +14,7 @@ import type { HostClient } from "../host";
 import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
+import { UpdateDialogSlot } from "./UpdateDialogSlot";
 
 function useStore<T>(store: Store<T>): T {
   const [value, setValue] = useState(store.get);
@@ -125,6 +126,7 @@ export function App({ manager, host, controller }: AppProps) {
           message={fillPlaceholder(t("update.whatsNewMessage"), "{version}", view.whatsNewVersion ?? "")}
           onClose={controller.closeWhatsNew}
         />
+        <UpdateDialogSlot host={host} website={view.website} onOpenLink={controller.openExternal} />
         {view.toast && (
           <div key={view.toast.serial} class="app-toast" role="status">
             {view.toast.text}

@@ -3,6 +3,7 @@
 // arrives. Until then a hook does nothing.
 import type { FileType, Tab } from "../documents";
 import type { EditorHandle } from "../editing";
+import { showUpdateDialog } from "./UpdateDialogSlot";
 
 /** What a formatter reports: the formatted text, or the error that stopped it. */
 export type FormatResult = { text: string } | { error: string };
@@ -33,5 +34,5 @@ export const featureHooks: FeatureHooks = {
   exportPdf: () => undefined,
   copyPlainText: () => undefined,
   format: () => null,
-  openUpdateDialog: () => undefined,
+  openUpdateDialog: showUpdateDialog,
 };

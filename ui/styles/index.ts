@@ -13,6 +13,7 @@ import "./code-tokens.css";
 import "./decorations.css";
 import "./statusbar.css";
 import "./dialogs.css";
+import "./updates.css";
 import "./toast.css";
 import "./focus.css";
 import "./print.css";

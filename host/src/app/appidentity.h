@@ -10,5 +10,7 @@ inline constexpr char Identifier[] = "qlr.quillora.desktop";
 
 inline constexpr char UpdateOrigin[] = QUILLORA_UPDATE_ORIGIN;
 inline constexpr char Website[] = QUILLORA_WEBSITE;
+inline constexpr char UpdateEndpoint[] = QUILLORA_UPDATE_ENDPOINT;
+inline constexpr char UpdatePublicKey[] = QUILLORA_UPDATE_PUBLIC_KEY;
 
 } // namespace quillora::identity

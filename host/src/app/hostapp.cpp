@@ -9,6 +9,8 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/processservice.h"
+#include "services/updaterservice.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
 
@@ -29,11 +31,15 @@ HostApp::HostApp(QStringList arguments)
     auto *opener = new OpenerService(this);
     auto *windows = new WindowService(this);
     auto *app = new AppService(m_arguments, this);
+    auto *updater = new UpdaterService(UpdaterConfig::fromBuild(), this);
+    auto *process = new ProcessService(this);
     dialogs->registerOperations(*m_bridge);
     files->registerOperations(*m_bridge);
     opener->registerOperations(*m_bridge);
     windows->registerOperations(*m_bridge);
     app->registerOperations(*m_bridge);
+    updater->registerOperations(*m_bridge);
+    process->registerOperations(*m_bridge);
 
     createProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
@@ -44,9 +50,17 @@ HostApp::HostApp(QStringList arguments)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(m_window.get(), &MainWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
+    connect(process, &ProcessService::restartRequested, this, [this] {
+        m_restartRequested = true;
+        m_window->close();
+    });
+
     auto *termination = new platform::TerminationSignals(this);
-    connect(termination, &platform::TerminationSignals::terminationRequested, m_window.get(),
-            &MainWindow::closeWithoutAsking);
+    // Ending the session (a logout) ends the program for good, even with a restart pending.
+    connect(termination, &platform::TerminationSignals::terminationRequested, this, [this] {
+        m_restartRequested = false;
+        m_window->closeWithoutAsking();
+    });
 }
 
 HostApp::~HostApp()

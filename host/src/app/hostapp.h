@@ -25,6 +25,8 @@ public:
     void start();
     // A later launch of the program handed its arguments to this instance.
     void handleSecondLaunch(const QStringList &arguments);
+    // The page asked for a restart and the window has been asked to close.
+    bool restartRequested() const { return m_restartRequested; }
 
 private:
     void createProfile();
@@ -33,6 +35,7 @@ private:
     HostBridge *m_bridge;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<MainWindow> m_window;
+    bool m_restartRequested = false;
 };
 
 } // namespace quillora

@@ -20,4 +20,9 @@ struct BridgeResult {
 
 using BridgeOperation = std::function<BridgeResult(const QJsonObject &args)>;
 
+// An operation that answers later (network transfers): it is handed the function that
+// delivers its one answer.
+using BridgeReply = std::function<void(const BridgeResult &result)>;
+using AsyncBridgeOperation = std::function<void(const QJsonObject &args, BridgeReply reply)>;
+
 } // namespace quillora

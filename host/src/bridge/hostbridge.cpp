@@ -8,6 +8,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace quillora {
 
@@ -18,6 +21,23 @@ QString toJsonText(const QJsonValue &value)
 {
     const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// The arguments of a request: a JSON object, or nothing at all.
+std::optional<QJsonObject> parseArgs(const QString &argsJson)
+{
+    if (argsJson.trimmed().isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(argsJson.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QString invalidArgs(const QString &op)
+{
+    return QStringLiteral("Invalid arguments for %1: a JSON object is expected").arg(op);
 }
 
 } // namespace
@@ -31,6 +51,11 @@ HostBridge::HostBridge(QObject *parent)
 void HostBridge::addOperation(const QString &name, BridgeOperation operation)
 {
     m_operations.insert(name, std::move(operation));
+}
+
+void HostBridge::addAsyncOperation(const QString &name, AsyncBridgeOperation operation)
+{
+    m_asyncOperations.insert(name, std::move(operation));
 }
 
 void HostBridge::emitEvent(const QString &name, const QJsonValue &payload)
@@ -51,9 +76,41 @@ void HostBridge::forgetListeners()
 void HostBridge::request(int id, const QString &op, const QString &argsJson)
 {
     QTimer::singleShot(0, this, [this, id, op, argsJson] {
-        const BridgeResult result = dispatch(op, argsJson);
-        Q_EMIT answered(id, result.ok, result.ok ? toJsonText(result.value) : result.error);
+        const auto asyncOperation = m_asyncOperations.constFind(op);
+        if (asyncOperation != m_asyncOperations.constEnd())
+            dispatchAsync(id, *asyncOperation, op, argsJson);
+        else
+            answer(id, dispatch(op, argsJson));
     });
+}
+
+void HostBridge::answer(int id, const BridgeResult &result)
+{
+    Q_EMIT answered(id, result.ok, result.ok ? toJsonText(result.value) : result.error);
+}
+
+void HostBridge::dispatchAsync(int id, const AsyncBridgeOperation &operation, const QString &op,
+                               const QString &argsJson)
+{
+    const auto args = parseArgs(argsJson);
+    if (!args) {
+        answer(id, BridgeResult::failure(invalidArgs(op)));
+        return;
+    }
+    // The operation may answer at once or from a later turn of the event loop, but only once.
+    auto answered = std::make_shared<bool>(false);
+    BridgeReply reply = [this, id, answered](const BridgeResult &result) {
+        if (std::exchange(*answered, true))
+            return;
+        answer(id, result);
+    };
+    try {
+        operation(*args, reply);
+    } catch (const std::exception &error) {
+        reply(BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what()))));
+    } catch (...) {
+        reply(BridgeResult::failure(QStringLiteral("%1 failed").arg(op)));
+    }
 }
 
 BridgeResult HostBridge::dispatch(const QString &op, const QString &argsJson) const
@@ -62,17 +119,12 @@ BridgeResult HostBridge::dispatch(const QString &op, const QString &argsJson) co
     if (operation == m_operations.constEnd())
         return BridgeResult::failure(QStringLiteral("Operation not permitted: %1").arg(op));
 
-    QJsonObject args;
-    if (!argsJson.trimmed().isEmpty()) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(argsJson.toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            return BridgeResult::failure(QStringLiteral("Invalid arguments for %1: a JSON object is expected").arg(op));
-        args = document.object();
-    }
+    const auto args = parseArgs(argsJson);
+    if (!args)
+        return BridgeResult::failure(invalidArgs(op));
     // Nothing thrown by an operation may cross the event loop; it becomes an error text.
     try {
-        return (*operation)(args);
+        return (*operation)(*args);
     } catch (const std::exception &error) {
         return BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what())));
     } catch (...) {

@@ -20,6 +20,7 @@ public:
 
     // Operations are registered once at start by the services that implement them.
     void addOperation(const QString &name, BridgeOperation operation);
+    void addAsyncOperation(const QString &name, AsyncBridgeOperation operation);
 
     // Sends a host event to the page.
     void emitEvent(const QString &name, const QJsonValue &payload = QJsonValue::Null);
@@ -36,9 +37,12 @@ Q_SIGNALS:
 
 private:
     BridgeResult dispatch(const QString &op, const QString &argsJson) const;
+    void dispatchAsync(int id, const AsyncBridgeOperation &operation, const QString &op, const QString &argsJson);
+    void answer(int id, const BridgeResult &result);
     void addEventOperations();
 
     QHash<QString, BridgeOperation> m_operations;
+    QHash<QString, AsyncBridgeOperation> m_asyncOperations;
     QHash<QString, int> m_listeners;
 };
 

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,31 @@ TEST_F(HostBridgeTest, AThrowingOperationIsAnsweredWithAnError)
     const Answer answer = ask(9, QStringLiteral("boom"));
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.json, QStringLiteral("boom failed: disk on fire"));
+}
+
+TEST_F(HostBridgeTest, AnAsyncOperationIsAnsweredOnceWhenItReplies)
+{
+    bridge.addAsyncOperation(QStringLiteral("slow"), [](const QJsonObject &args, const quillora::BridgeReply &reply) {
+        QTimer::singleShot(10, [reply, value = args.value(QStringLiteral("value"))] {
+            reply(BridgeResult::success(value));
+            reply(BridgeResult::failure(QStringLiteral("a second answer")));
+        });
+    });
+    bridge.addAsyncOperation(QStringLiteral("broken"), [](const QJsonObject &, const quillora::BridgeReply &) {
+        throw std::runtime_error("no network");
+    });
+
+    Answer answer = ask(11, QStringLiteral("slow"), QStringLiteral("{\"value\": 5}"));
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.json, QStringLiteral("5"));
+    // The second reply, made in the same turn of the event loop, never reached the page.
+    EXPECT_TRUE(answers.isEmpty());
+    answer = ask(12, QStringLiteral("broken"));
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.json, QStringLiteral("broken failed: no network"));
+    answer = ask(13, QStringLiteral("slow"), QStringLiteral("[1]"));
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.json, QStringLiteral("Invalid arguments for slow: a JSON object is expected"));
 }
 
 TEST_F(HostBridgeTest, AnswersEveryConcurrentRequestUnderItsOwnId)

@@ -49,6 +49,16 @@
       const file = files.get(path);
       return file ? new TextDecoder().decode(file.bytes) : null;
     },
+    /** Updater requests not yet answered, oldest first: {op, args, resolve, reject}. */
+    updaterRequests: [],
+    restarts: 0,
+    /** Answers the oldest updater request with `result`, or fails it with `error`. */
+    settleUpdater(result, error) {
+      const request = host.updaterRequests.shift();
+      if (!request) throw new Error("No updater request is waiting");
+      if (error !== undefined) request.reject(new Error(error));
+      else request.resolve(result);
+    },
     /** Delivers a host event if the page listens for it; tells whether it did. */
     emit(name, payload) {
       if (!listened.has(name)) return false;
@@ -102,6 +112,14 @@
       return null;
     },
     window_open_fallback: () => null,
+    // The updater answers when the test says so (settleUpdater).
+    updater_check: () => new Promise((resolve, reject) => host.updaterRequests.push({ op: "updater_check", resolve, reject })),
+    updater_download_and_install: (args) =>
+      new Promise((resolve, reject) => host.updaterRequests.push({ op: "updater_download_and_install", args, resolve, reject })),
+    process_restart: () => {
+      host.restarts++;
+      return null;
+    },
     event_listen: ({ event }) => {
       listened.add(event);
       return null;
@@ -116,15 +134,14 @@
     const data = event.data;
     if (event.source !== window || !data || data.quillora !== "request") return;
     host.calls.push({ op: data.op, args: data.args });
-    let response;
-    try {
+    // The real host answers asynchronously too.
+    new Promise((resolve) => {
       const operation = operations[data.op];
       if (!operation) throw new Error("Operation not permitted: " + data.op);
-      response = { quillora: "response", id: data.id, ok: true, result: operation(data.args || {}) };
-    } catch (error) {
-      response = { quillora: "response", id: data.id, ok: false, error: String(error.message || error) };
-    }
-    // The real host answers asynchronously too.
-    setTimeout(() => window.postMessage(response, location.origin), 0);
+      resolve(operation(data.args || {}));
+    }).then(
+      (result) => ({ quillora: "response", id: data.id, ok: true, result }),
+      (error) => ({ quillora: "response", id: data.id, ok: false, error: String(error.message || error) }),
+    ).then((response) => setTimeout(() => window.postMessage(response, location.origin), 0));
   });
 });

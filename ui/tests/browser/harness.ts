@@ -93,6 +93,8 @@ export interface FakeHostConfig {
   testAutoSaveMs?: number;
   /** Makes `opener_open` fail, as a host without a default application would. */
   openerFails?: boolean;
+  /** The web view's user-agent text, in place of headless Chromium's (which names Linux). */
+  userAgent?: string;
 }
 
 export interface HostCall {
@@ -331,6 +333,7 @@ export class AppPage {
 export async function openApp(browser: Browser, url: string, config: FakeHostConfig = {}): Promise<AppPage> {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  if (config.userAgent) await page.setUserAgent(config.userAgent);
   const source = await readFile(FAKE_HOST, "utf8");
   await page.evaluateOnNewDocument(`(${source.trim().replace(/;$/, "")})(${JSON.stringify(config)});`);
   await page.goto(url);
