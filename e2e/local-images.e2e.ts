@@ -12,6 +12,7 @@ import {
   dialogLog,
   focusAnotherWindow,
   focusWindowOf,
+  pressWithControl,
   invokeHost,
   quietPeriod,
   secondLaunch,
@@ -76,14 +77,6 @@ async function shownPictures(page: Page, count: number): Promise<Record<string, 
 async function openByLaunch(app: Quillora, path: string): Promise<void> {
   await secondLaunch(session.sandbox, [path], session.sandbox.docs);
   await waitFor("the document's tab", async () => (await tabState(app.page)).active === path.split("/").pop());
-}
-
-async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
-  await page.keyboard.down("Control");
-  if (shift) await page.keyboard.down("Shift");
-  await page.keyboard.press(key as never);
-  if (shift) await page.keyboard.up("Shift");
-  await page.keyboard.up("Control");
 }
 
 describe("pictures of a document", () => {
