@@ -88,7 +88,13 @@ bool isSvg(const QByteArray &head)
             closing = ">";
         else
             break;
-        const qsizetype end = head.indexOf(closing, at + 2);
+        qsizetype from = at + 2;
+        // A doctype's internal subset (as drawing programs write, declaring entities)
+        // holds ">" of its own; the doctype ends after the subset's "]".
+        const qsizetype subset = head.indexOf('[', at);
+        if (closing == QByteArrayView(">") && subset >= 0 && subset < head.indexOf('>', at))
+            from = head.indexOf(']', subset);
+        const qsizetype end = from < 0 ? -1 : head.indexOf(closing, from);
         if (end < 0)
             return false;
         at = end + closing.size();

@@ -50,6 +50,10 @@ TEST(PictureType, TellsPicturesByTheirFirstBytes)
          "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n"
          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\">\n<svg\n width=\"4\">",
          "image/svg+xml"},
+        {"svg after a doctype with an internal subset",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x.dtd\" [\n"
+         "  <!ENTITY ns_extend \"http://ns.example/Extensibility/1.0/\">\n]>\n<svg version=\"1.1\">",
+         "image/svg+xml"},
         // Near misses: text and other formats that share a prefix with a picture.
         {"empty", QByteArray(), nullptr},
         {"text", "root:x:0:0:root:/root:/bin/bash\n", nullptr},
@@ -63,6 +67,7 @@ TEST(PictureType, TellsPicturesByTheirFirstBytes)
         {"an element named like svg", "<svgfont/>", nullptr},
         {"an unclosed comment before svg", "<!-- no end <svg>", nullptr},
         {"svg inside a comment only", "<!-- <svg> -->\n<html/>", nullptr},
+        {"an unclosed internal subset", "<!DOCTYPE svg [ <!ENTITY a \"b\"> <svg>", nullptr},
     };
     for (const auto &c : cases) {
         const std::optional<QByteArray> type = PictureType::sniff(c.head);

@@ -20,20 +20,24 @@ const redraws = new WeakMap<EditorView, () => void>();
  * Shows the images of the document: a picture on the disk, named relative to the document
  * (`documentPath`, null when untitled), by an absolute path or by a file URL, is loaded
  * from the host; any other address as written. Display only: the image node and its
- * Markdown keep the reference as written. F5 loads the shown pictures from the disk again.
+ * Markdown keep the reference as written. The pictures are asked for after the first frame
+ * has shown the text. F5 loads the shown pictures from the disk again.
  */
 export function localImages(documentPath: () => string | null): MilkdownPlugin[] {
   const drawn = new Set<() => void>();
   let generation = ++generations;
+  // Pictures are asked for once the text has been drawn, so that they never hold it up.
+  let textDrawn = false;
   const redrawAll = () => drawn.forEach((draw) => draw());
 
   const view = $view(imageSchema.node, () => (initial) => {
     const dom = document.createElement("img");
-    // Pictures come after the text: decoding them never holds up a frame.
+    // Decoding a picture never holds up a frame either.
     dom.decoding = "async";
-    dom.loading = "lazy";
     let node: ProseNode = initial;
     const draw = () => {
+      // Before then not even the alt text shows, which the picture would replace.
+      if (!textDrawn) return;
       const { src, alt, title } = node.attrs;
       dom.alt = alt;
       if (title) dom.title = title;
@@ -62,6 +66,13 @@ export function localImages(documentPath: () => string | null): MilkdownPlugin[]
         key: new PluginKey("QUILLORA_LOCAL_IMAGES"),
         view: (editorView) => {
           redraws.set(editorView, redrawAll);
+          let afterFrame: ReturnType<typeof setTimeout> | undefined;
+          const frame = requestAnimationFrame(() => {
+            afterFrame = setTimeout(() => {
+              textDrawn = true;
+              redrawAll();
+            });
+          });
           // Seen beside whatever else F5 does, and never taken from it.
           const onKeyDown = (event: KeyboardEvent) => {
             if (event.key !== "F5") return;
@@ -71,6 +82,8 @@ export function localImages(documentPath: () => string | null): MilkdownPlugin[]
           window.addEventListener("keydown", onKeyDown, true);
           return {
             destroy: () => {
+              cancelAnimationFrame(frame);
+              clearTimeout(afterFrame);
               window.removeEventListener("keydown", onKeyDown, true);
               redraws.delete(editorView);
             },
