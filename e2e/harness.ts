@@ -197,6 +197,15 @@ export function dialogLog(sandbox: Sandbox): DialogRecord[] {
     .map((line) => JSON.parse(line) as DialogRecord);
 }
 
+/** Presses `key` with Control held, and Shift too when `shift`. */
+export async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
+  await page.keyboard.down("Control");
+  if (shift) await page.keyboard.down("Shift");
+  await page.keyboard.press(key as never);
+  if (shift) await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
+}
+
 /** Calls a host operation from the interface document, as the interface itself does. */
 export async function invokeHost<T = unknown>(page: Page, op: string, args: object = {}): Promise<T> {
   return page.evaluate(

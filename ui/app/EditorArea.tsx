@@ -43,6 +43,7 @@ export function EditorArea({ tab, kind, fontSize, writingMode, editorRef, onChan
         key={`${tab.id}:${kind}`}
         content={tab.content}
         fileVersion={tab.fileVersion}
+        filePath={tab.filePath}
         fontSize={fontSize}
         writingMode={writingMode}
         onChange={report}

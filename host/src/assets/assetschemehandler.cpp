@@ -3,6 +3,7 @@
 #include "app/appidentity.h"
 #include "assets/assettable.h"
 #include "assets/contentpolicy.h"
+#include "assets/localimageserver.h"
 
 #include <QBuffer>
 #include <QUrl>
@@ -38,6 +39,10 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     const QUrl url = job->requestUrl();
     if (url.host() != QLatin1String(Host)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    if (LocalImageServer::isPictureAddress(url)) {
+        LocalImageServer::serve(job);
         return;
     }
     const QString path = url.path();

@@ -4,7 +4,8 @@
 
 namespace quillora {
 
-// Serves the interface files compiled into the program under quillora://app/.
+// Serves the interface files compiled into the program under quillora://app/, and the
+// pictures documents show (LocalImageServer).
 class AssetSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT

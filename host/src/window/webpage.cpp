@@ -1,6 +1,7 @@
 #include "window/webpage.h"
 
 #include "assets/assetschemehandler.h"
+#include "assets/localimageserver.h"
 
 #include <QUrl>
 
@@ -21,6 +22,10 @@ bool WebPage::isInterfaceUrl(const QUrl &url)
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
+    // A picture is only ever loaded as an image: an SVG opened as a document in any frame
+    // would run its scripts.
+    if (LocalImageServer::isPictureAddress(url))
+        return false;
     // Frames inside the document (the sandboxed preview) may show anything; the document
     // itself stays the interface, so a dropped file or a plain link cannot replace it.
     return !isMainFrame || isInterfaceUrl(url);

@@ -6,12 +6,15 @@ import type { EditorHandle } from "../editorHandle";
 import { setWritingMode } from "./behaviours";
 import { createEditorHandle } from "./handle";
 import { createEditorInstance } from "./instance";
+import { redrawLocalImages } from "./localImages";
 
 export interface EditorProps {
   /** The tab's Markdown; a new value without a new `fileVersion` only becomes the current Markdown. */
   content: string;
   /** The tab's reload counter: a new value builds the document anew from `content`. */
   fileVersion: number;
+  /** The tab's file, against whose folder relative pictures are shown; null when untitled. */
+  filePath: string | null;
   /** The document's font size in pixels; code blocks keep their own. */
   fontSize: number;
   writingMode: boolean;
@@ -30,7 +33,7 @@ export interface EditorProps {
  * keeps a front-matter block at the head of the text out of the editable document and
  * unchanged in every report.
  */
-export function Editor({ content, fileVersion, fontSize, writingMode, onChange, onOpenLink, handleRef }: EditorProps) {
+export function Editor({ content, fileVersion, filePath, fontSize, writingMode, onChange, onOpenLink, handleRef }: EditorProps) {
   const element = useRef<HTMLDivElement>(null);
   const instance = useRef<Milkdown | null>(null);
   const markdown = useRef(content);
@@ -39,6 +42,8 @@ export function Editor({ content, fileVersion, fontSize, writingMode, onChange, 
   const writingModeNow = useRef(writingMode);
   const openLink = useRef(onOpenLink);
   openLink.current = onOpenLink;
+  const documentPath = useRef(filePath);
+  documentPath.current = filePath;
 
   // The owner's text is the current Markdown at every redraw.
   markdown.current = content;
@@ -59,6 +64,7 @@ export function Editor({ content, fileVersion, fontSize, writingMode, onChange, 
       current: (text) => (markdown.current = text),
       currentMarkdown: () => markdown.current,
       openLink: (url) => openLink.current(url),
+      documentPath: () => documentPath.current,
     });
     live.ready.then(
       (editor) => {
@@ -72,6 +78,11 @@ export function Editor({ content, fileVersion, fontSize, writingMode, onChange, 
       live.destroy();
     };
   }, [fileVersion]);
+
+  // Saved into another folder: relative pictures now lie beside the new file.
+  useEffect(() => {
+    if (instance.current) redrawLocalImages(instance.current.ctx.get(editorViewCtx));
+  }, [filePath]);
 
   useEffect(() => {
     writingModeNow.current = writingMode;

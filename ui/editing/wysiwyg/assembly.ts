@@ -15,6 +15,7 @@ import { codeHighlighting } from "./highlighting";
 import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
+import { localImages } from "./localImages";
 import { markdownDelivery, onMarkdownDelivered } from "./markdownDelivery";
 import { mathClasses } from "./mathClasses";
 import { offscreenBlocks } from "./offscreenBlocks";
@@ -55,6 +56,8 @@ export interface AssemblyOptions {
   currentMarkdown: () => string;
   /** Opens a link target with the system. */
   openLink: (url: string) => void;
+  /** The document's file, against whose folder relative pictures are shown; null when untitled. */
+  documentPath: () => string | null;
 }
 
 /**
@@ -75,6 +78,7 @@ function programPacks(options: AssemblyOptions): readonly Pack[] {
     writingMode,
     linkOpening(options.openLink),
     imageInsertion,
+    localImages(options.documentPath),
   ];
 }
 

@@ -19,6 +19,8 @@ export interface InstanceOptions {
   /** Gives the current Markdown (the decoration pass reads it). */
   currentMarkdown: () => string;
   openLink: (url: string) => void;
+  /** The document's file, against whose folder relative pictures are shown; null when untitled. */
+  documentPath: () => string | null;
 }
 
 /** One live editor instance. */
@@ -52,6 +54,7 @@ export function createEditorInstance(options: InstanceOptions): EditorInstance {
     markdown: body,
     currentMarkdown: options.currentMarkdown,
     openLink: options.openLink,
+    documentPath: options.documentPath,
     onMarkdown: (serialised) => {
       if (destroyed) return;
       const view = editor.ctx.get(editorViewCtx);
