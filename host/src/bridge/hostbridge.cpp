@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFutureWatcher>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -33,6 +35,11 @@ void HostBridge::addOperation(const QString &name, BridgeOperation operation)
     m_operations.insert(name, std::move(operation));
 }
 
+void HostBridge::addBackgroundOperation(const QString &name, BridgeOperation operation)
+{
+    m_backgroundOperations.insert(name, std::move(operation));
+}
+
 void HostBridge::emitEvent(const QString &name, const QJsonValue &payload)
 {
     Q_EMIT hostEvent(name, toJsonText(payload));
@@ -51,33 +58,51 @@ void HostBridge::forgetListeners()
 void HostBridge::request(int id, const QString &op, const QString &argsJson)
 {
     QTimer::singleShot(0, this, [this, id, op, argsJson] {
-        const BridgeResult result = dispatch(op, argsJson);
-        Q_EMIT answered(id, result.ok, result.ok ? toJsonText(result.value) : result.error);
+        if (const auto background = m_backgroundOperations.constFind(op); background != m_backgroundOperations.constEnd()) {
+            answerInBackground(id, *background, op, argsJson);
+            return;
+        }
+        const auto operation = m_operations.constFind(op);
+        const Answer answer = operation == m_operations.constEnd()
+            ? Answer{false, QStringLiteral("Operation not permitted: %1").arg(op)}
+            : run(*operation, op, argsJson);
+        Q_EMIT answered(id, answer.ok, answer.json);
     });
 }
 
-BridgeResult HostBridge::dispatch(const QString &op, const QString &argsJson) const
+void HostBridge::answerInBackground(int id, const BridgeOperation &operation, const QString &op,
+                                    const QString &argsJson)
 {
-    const auto operation = m_operations.constFind(op);
-    if (operation == m_operations.constEnd())
-        return BridgeResult::failure(QStringLiteral("Operation not permitted: %1").arg(op));
+    auto *watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, id] {
+        const Answer answer = watcher->result();
+        watcher->deleteLater();
+        Q_EMIT answered(id, answer.ok, answer.json);
+    });
+    // The answer's JSON text is made on the worker too: for a large file it is most of the work.
+    watcher->setFuture(QtConcurrent::run(&m_workers, [operation, op, argsJson] { return run(operation, op, argsJson); }));
+}
 
+HostBridge::Answer HostBridge::run(const BridgeOperation &operation, const QString &op, const QString &argsJson)
+{
     QJsonObject args;
     if (!argsJson.trimmed().isEmpty()) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(argsJson.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
-            return BridgeResult::failure(QStringLiteral("Invalid arguments for %1: a JSON object is expected").arg(op));
+            return {false, QStringLiteral("Invalid arguments for %1: a JSON object is expected").arg(op)};
         args = document.object();
     }
     // Nothing thrown by an operation may cross the event loop; it becomes an error text.
+    BridgeResult result;
     try {
-        return (*operation)(args);
+        result = operation(args);
     } catch (const std::exception &error) {
-        return BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what())));
+        result = BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what())));
     } catch (...) {
-        return BridgeResult::failure(QStringLiteral("%1 failed").arg(op));
+        result = BridgeResult::failure(QStringLiteral("%1 failed").arg(op));
     }
+    return {result.ok, result.ok ? toJsonText(result.value) : result.error};
 }
 
 void HostBridge::addEventOperations()
