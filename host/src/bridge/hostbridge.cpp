@@ -2,10 +2,10 @@
 
 #include "bridge/bridgeargs.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -58,7 +58,8 @@ void HostBridge::forgetListeners()
 void HostBridge::request(int id, const QString &op, const QString &argsJson)
 {
     QTimer::singleShot(0, this, [this, id, op, argsJson] {
-        if (const auto background = m_backgroundOperations.constFind(op); background != m_backgroundOperations.constEnd()) {
+        const auto background = m_backgroundOperations.constFind(op);
+        if (background != m_backgroundOperations.constEnd()) {
             answerInBackground(id, *background, op, argsJson);
             return;
         }
@@ -80,7 +81,8 @@ void HostBridge::answerInBackground(int id, const BridgeOperation &operation, co
         Q_EMIT answered(id, answer.ok, answer.json);
     });
     // The answer's JSON text is made on the worker too: for a large file it is most of the work.
-    watcher->setFuture(QtConcurrent::run(&m_workers, [operation, op, argsJson] { return run(operation, op, argsJson); }));
+    watcher->setFuture(
+        QtConcurrent::run(&m_workers, [operation, op, argsJson] { return run(operation, op, argsJson); }));
 }
 
 HostBridge::Answer HostBridge::run(const BridgeOperation &operation, const QString &op, const QString &argsJson)

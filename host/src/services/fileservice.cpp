@@ -189,9 +189,9 @@ void FileService::registerOperations(HostBridge &bridge)
                                   withPath([](const QString &path, const BridgeArgs &) { return readFile(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readTextFile(path); }));
-    bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file_lines"), withPath([](const QString &path, const BridgeArgs &) {
-                                      return readTextFileLines(path);
-                                  }));
+    bridge.addBackgroundOperation(
+        QStringLiteral("fs_read_text_file_lines"),
+        withPath([](const QString &path, const BridgeArgs &) { return readTextFileLines(path); }));
     bridge.addOperation(QStringLiteral("fs_stat"),
                         withPath([](const QString &path, const BridgeArgs &) { return stat(path); }));
     bridge.addOperation(QStringLiteral("fs_write_text_file"), withPath([](const QString &path, const BridgeArgs &args) {
