@@ -1,9 +1,9 @@
 // Where the Markdown editor stops coping, inside the real program, under the current X
 // display (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/editor-limits.ts).
-// Each document is given on the command line of a fresh program (questions answered Yes);
+// Each document is handed by a second launch to a fresh program (questions answered Yes);
 // for each it reports:
-//  - shown: from the page's first answer to the document shown, in the WYSIWYG editor or
-//    as plain text (which one is named);
+//  - shown: from the second launch to the document shown, in the WYSIWYG editor or as
+//    plain text (which one is named);
 //  - longest stall: the longest time the page took to answer a trivial request meanwhile,
 //    which is how long the window stopped answering;
 //  - peak renderer memory: the largest resident size of the web view's processes.
@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { markdownOfSize, nestedList, singleLine, wideTable } from "../e2e/documents";
-import { answerDialogs, launch, makeSandbox, removeSandbox } from "../e2e/harness";
+import { answerDialogs, launch, makeSandbox, removeSandbox, secondLaunch } from "../e2e/harness";
 
 const MAKERS: Record<string, (n: number) => string> = {
   mib: (n) => markdownOfSize(n * 1024 * 1024),
@@ -27,15 +27,25 @@ const DEFAULT_CASES =
 const cases = (process.env.QUILLORA_BENCH_CASES ?? DEFAULT_CASES).split(",").map((c) => c.split(":") as [string, string]);
 const timeoutMs = Number(process.env.QUILLORA_BENCH_TIMEOUT_S ?? 90) * 1000;
 
-/** The resident size in MiB of the program's web-view processes together. */
+/** The resident size in MiB of the program's web-view processes (its descendants) together. */
 function rendererMemoryMiB(pid: number): number {
   try {
-    const rows = execFileSync("ps", ["-e", "-o", "ppid=,rss=,comm="]).toString().trim().split("\n");
-    let kib = 0;
-    for (const row of rows) {
-      const [ppid, rss, command] = row.trim().split(/\s+/);
-      if (Number(ppid) === pid && command.startsWith("QtWebEngine")) kib += Number(rss);
+    const rows = execFileSync("ps", ["-e", "-o", "pid=,ppid=,rss=,comm="]).toString().trim().split("\n");
+    const processes = rows.map((row) => {
+      const [id, parent, rss, command] = row.trim().split(/\s+/);
+      return { id: Number(id), parent: Number(parent), rss: Number(rss), command };
+    });
+    const family = new Set([pid]);
+    for (let grown = true; grown; ) {
+      grown = false;
+      for (const p of processes) {
+        if (family.has(p.parent) && !family.has(p.id)) {
+          family.add(p.id);
+          grown = true;
+        }
+      }
     }
+    const kib = processes.filter((p) => family.has(p.id) && p.command.startsWith("QtWebEngine")).reduce((sum, p) => sum + p.rss, 0);
     return kib / 1024;
   } catch {
     return 0;
@@ -49,10 +59,11 @@ for (const [kind, amount] of cases) {
   writeFileSync(path, text);
   answerDialogs(sandbox, ["Yes", "Yes"]);
   const label = `${kind} ${amount} (${(Buffer.byteLength(text) / 1048576).toFixed(2)} MiB)`;
-  const app = await launch(sandbox, { args: [path] });
+  const app = await launch(sandbox);
   let peak = 0;
   const sampler = setInterval(() => (peak = Math.max(peak, rendererMemoryMiB(app.process.pid!))), 200);
   const started = Date.now();
+  await secondLaunch(sandbox, [path], sandbox.docs);
   let longestStall = 0;
   let shown: string | null = null;
   let crashed = false;

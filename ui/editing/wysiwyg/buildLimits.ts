@@ -1,8 +1,10 @@
 // What the WYSIWYG editor cannot build in reasonable time or memory. Building a document
 // is one synchronous task of the page: a text past these limits would stop the window for
 // seconds or minutes, or exhaust the renderer's memory, so it is shown as plain text
-// instead. The limits come from bench/editor-limits.ts on a two-core machine; each sits
-// where building took about a second (the size limit: where memory ran out).
+// instead. The limits come from bench/editor-limits.ts on a two-core machine: at each
+// structure limit a document still builds about as fast as a small ordinary one, while
+// a few times past it building stops the window for seconds (lists nested 1,000 deep do
+// not build at all); the size limit keeps well clear of where the renderer ran out of memory.
 
 /** Why a text is not built as a WYSIWYG document: too large, or shaped so that building takes too long. */
 export type WysiwygObstacle = "size" | "structure";
@@ -13,7 +15,7 @@ export const WYSIWYG_LIMITS = {
   /** Characters of one line. */
   maxLineChars: 200_000,
   /** Lists and quotes inside one another, counted by their markers and indentation. */
-  maxNesting: 400,
+  maxNesting: 100,
   /** Columns of a table, counted on its delimiter row. */
   maxTableColumns: 500,
 } as const;
