@@ -15,6 +15,12 @@ function setup(stored: Record<string, string> = {}) {
 
 const names = (manager: TabManager) => manager.tabs.map((t) => t.fileName);
 
+/** The settings of a last run that had Markdown tabs of `paths` open, the one of `active` active. */
+const stored = (paths: string[], active: string) => ({
+  quillora_open_tabs: JSON.stringify(paths.map((p) => ({ filePath: p, fileName: p.slice(p.lastIndexOf("/") + 1), fileType: "markdown" }))),
+  quillora_active_tab: active,
+});
+
 describe("opening a file by path", () => {
   it("opens a file of exactly 5 MiB without a question", async () => {
     const { host, manager } = setup();
@@ -153,11 +159,6 @@ describe("the recent-file road", () => {
 });
 
 describe("the command-line file", () => {
-  const restored = (paths: string[], active: string) => ({
-    quillora_open_tabs: JSON.stringify(paths.map((p) => ({ filePath: p, fileName: p.slice(p.lastIndexOf("/") + 1), fileType: "markdown" }))),
-    quillora_active_tab: active,
-  });
-
   it("fills the single blank tab with the path exactly as given, with its modification time", async () => {
     const { host, manager } = setup();
     host.cliPath = "C:\\Docs\\notes.md";
@@ -169,7 +170,7 @@ describe("the command-line file", () => {
   });
 
   it("activates a restored tab of the same file, however the path is spelt, and keeps it active after the restore", async () => {
-    const { host, manager } = setup(restored(["C:/docs/a.md", "C:/docs/b.md"], "C:/docs/a.md"));
+    const { host, manager } = setup(stored(["C:/docs/a.md", "C:/docs/b.md"], "C:/docs/a.md"));
     host.cliPath = "c:\\Docs\\B.md";
     host.setText("C:/docs/a.md", "A");
     host.setText("C:/docs/b.md", "B");
@@ -182,7 +183,7 @@ describe("the command-line file", () => {
   });
 
   it("gets a new active tab behind restored tabs, which stays active after the restore", async () => {
-    const { host, manager } = setup(restored(["C:/a.md"], "C:/a.md"));
+    const { host, manager } = setup(stored(["C:/a.md"], "C:/a.md"));
     host.cliPath = "C:/new.md";
     host.setText("C:/a.md", "A");
     host.setText("C:/new.md", "N", 9);
@@ -430,11 +431,6 @@ describe("closing a tab", () => {
 });
 
 describe("restoring the tabs of the last run", () => {
-  const stored = (paths: string[], active: string) => ({
-    quillora_open_tabs: JSON.stringify(paths.map((p) => ({ filePath: p, fileName: p.slice(3), fileType: "markdown" }))),
-    quillora_active_tab: active,
-  });
-
   it("reads the texts in list order without questions and keeps the stored active tab", async () => {
     const { host, manager } = setup(stored(["C:/a.md", "C:/b.md"], "C:/b.md"));
     host.setText("C:/a.md", "A", 7);
