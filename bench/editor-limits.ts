@@ -79,7 +79,9 @@ for (const [kind, amount] of cases) {
         return area && area.value.length > 0 ? "plain text" : null;
       }),
       new Promise<"no answer">((r) => setTimeout(() => r("no answer"), timeoutMs)),
-    ]).catch(() => "crashed" as const);
+    ])
+      // The debugging protocol gives up on a request after a few minutes; only a lost page is a crash.
+      .catch((error) => (String(error).includes("timed out") ? ("no answer" as const) : ("crashed" as const)));
     longestStall = Math.max(longestStall, Date.now() - asked);
     if (answer === "crashed") crashed = true;
     else if (answer !== null && answer !== "no answer") {

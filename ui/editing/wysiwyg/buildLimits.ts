@@ -4,14 +4,15 @@
 // instead. The limits come from bench/editor-limits.ts on a two-core machine: at each
 // structure limit a document still builds about as fast as a small ordinary one, while
 // a few times past it building stops the window for seconds (lists nested 1,000 deep do
-// not build at all); the size limit keeps well clear of where the renderer ran out of memory.
+// not build at all). A 10 MiB document had not been built after three minutes and held
+// 1.2 GB and growing; 50 MiB exhausted the renderer's memory.
 
 /** Why a text is not built as a WYSIWYG document: too large, or shaped so that building takes too long. */
 export type WysiwygObstacle = "size" | "structure";
 
 export const WYSIWYG_LIMITS = {
   /** Characters of the whole text. */
-  maxChars: 20 * 1024 * 1024,
+  maxChars: 10 * 1024 * 1024,
   /** Characters of one line. */
   maxLineChars: 200_000,
   /** Lists and quotes inside one another, counted by their markers and indentation. */
