@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
-import { nestedList, singleLine } from "./documents";
+import { markdownOfSize, nestedList, singleLine } from "./documents";
 import { answerDialogs, cursorToEnd, dialogLog, editorText, quietPeriod, secondLaunch, tabState, waitFor, type Sandbox } from "./harness";
 import { useTestSession } from "./session";
 
@@ -183,10 +183,14 @@ describe("what is not a regular file", () => {
 });
 
 describe("documents the formatted editor cannot build", () => {
+  const TOO_COMPLEX = "문서 구조가 너무 복잡해 일반 텍스트로 엽니다";
   it.each([
-    ["a list nested 10,000 levels deep", "nested.md", nestedList(10_000)],
-    ["a 10 MB line without a line feed", "line.md", singleLine(10_000_000)],
-  ])("shows %s as plain text with a toast saying why, the window answering throughout", async (_, name, text) => {
+    ["a list nested 10,000 levels deep", "nested.md", () => nestedList(10_000), TOO_COMPLEX],
+    ["a 10 MB line without a line feed", "line.md", () => singleLine(10_000_000), TOO_COMPLEX],
+    // Past the editor's size limit of 10 Mi characters, Hangul and kana taking three bytes each.
+    ["an ordinary document of 13 MiB", "large.md", () => markdownOfSize(13 * 1024 * 1024), "파일이 너무 커서 일반 텍스트로 엽니다"],
+  ])("shows %s as plain text with a toast saying why, the window answering throughout", async (_, name, make, toast) => {
+    const text = make();
     const path = docPath(name, Buffer.from(text));
     const app = await session.start();
     // The toast shows for less than two seconds: every one is recorded as it appears.
@@ -202,16 +206,18 @@ describe("documents the formatted editor cannot build", () => {
 
     let longest = 0;
     await waitFor(
-      "the text shown",
+      "the file's tab and the toast",
       async () => {
-        longest = Math.max(longest, await answerTime(app.page, 30_000));
-        return (await tabState(app.page)).active === name && (await editorText(app.page)) === text;
+        longest = Math.max(longest, await answerTime(app.page, 60_000));
+        return (await tabState(app.page)).active === name && (await app.page.evaluate(() => (window as any).__toasts.length > 0));
       },
-      60_000,
+      90_000,
     );
+    expect(await app.page.evaluate(() => (window as any).__toasts)).toEqual([toast]);
     expect(await app.page.evaluate(() => document.querySelector(".editor-wrapper .ProseMirror") === null)).toBe(true);
-    expect(await app.page.evaluate(() => (window as any).__toasts)).toEqual(["문서 구조가 너무 복잡해 일반 텍스트로 엽니다"]);
-    // A busy two-core machine adds its own delays to every answer; the fault took minutes.
-    expect(longest).toBeLessThan(3_000);
+    expect(await editorText(app.page)).toBe(text);
+    // The fault stopped the window for half a minute to minutes; the bound leaves room for
+    // a busy two-core machine, whose delays come on top of every answer.
+    expect(longest).toBeLessThan(10_000);
   });
 });
