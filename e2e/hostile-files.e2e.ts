@@ -45,6 +45,15 @@ async function answerTime(page: Page, limitMs = 10_000): Promise<number> {
 
 const encodingQuestions = (sandbox: Sandbox) => dialogLog(sandbox).filter((d) => d.title === ENCODING_TITLE);
 
+/**
+ * Waits for the encoding question number `count` and for the host to take its answer: the
+ * host logs a question before it takes the answer, and answers queued in between would be lost.
+ */
+async function encodingQuestionAnswered(sandbox: Sandbox, count: number): Promise<void> {
+  await waitFor(`encoding question ${count}`, () => encodingQuestions(sandbox).length === count);
+  await waitFor("the answer taken", () => readFileSync(sandbox.dialogScript, "utf8").trim() === "[]");
+}
+
 describe("the command-line file", () => {
   it("activates a restored tab of the same file instead of opening it twice, and keeps it active", async () => {
     const first = docPath("first.md", Buffer.from("one"));
@@ -78,7 +87,7 @@ describe("the command-line file", () => {
     const path = docPath(name, bytes);
     answerDialogs(session.sandbox, ["No"]);
     const declined = await session.start({ args: [path] });
-    await waitFor("the encoding question", () => encodingQuestions(session.sandbox).length === 1);
+    await encodingQuestionAnswered(session.sandbox, 1);
     expect(await tabState(declined.page)).toMatchObject({ names: ["Untitled"] });
     await declined.stop();
 
@@ -125,10 +134,10 @@ describe("files in other encodings on the other roads", () => {
     ]) {
       answerDialogs(session.sandbox, ["No"]);
       await secondLaunch(session.sandbox, [path], session.sandbox.docs);
-      await waitFor("the question", () => encodingQuestions(session.sandbox).length === asked + 1);
+      await encodingQuestionAnswered(session.sandbox, asked + 1);
       answerDialogs(session.sandbox, [path, "No"]);
       await pressControl(app.page, "o");
-      await waitFor("the question", () => encodingQuestions(session.sandbox).length === asked + 2);
+      await encodingQuestionAnswered(session.sandbox, asked + 2);
       expect((await tabState(app.page)).names).not.toContain(name);
 
       answerDialogs(session.sandbox, [path, "Yes"]);
@@ -211,7 +220,7 @@ describe("documents the formatted editor cannot build", () => {
         longest = Math.max(longest, await answerTime(app.page, 60_000));
         return (await tabState(app.page)).active === name && (await app.page.evaluate(() => (window as any).__toasts.length > 0));
       },
-      90_000,
+      200_000,
     );
     expect(await app.page.evaluate(() => (window as any).__toasts)).toEqual([toast]);
     expect(await app.page.evaluate(() => document.querySelector(".editor-wrapper .ProseMirror") === null)).toBe(true);
@@ -219,5 +228,6 @@ describe("documents the formatted editor cannot build", () => {
     // The fault stopped the window for half a minute to minutes; the bound leaves room for
     // a busy two-core machine, whose delays come on top of every answer.
     expect(longest).toBeLessThan(10_000);
-  });
+    // Reading and decoding megabytes on a busy machine takes its time; only the window's answers are bounded.
+  }, 240_000);
 });
