@@ -45,13 +45,14 @@ async function answerTime(page: Page, limitMs = 10_000): Promise<number> {
 
 const encodingQuestions = (sandbox: Sandbox) => dialogLog(sandbox).filter((d) => d.title === ENCODING_TITLE);
 
-/**
- * Waits for the encoding question number `count` and for the host to take its answer: the
- * host logs a question before it takes the answer, and answers queued in between would be lost.
- */
+/** Waits until the host has taken every queued answer: it logs a dialog before it takes the answer, and answers queued in between would be lost. */
+function answersTaken(sandbox: Sandbox): Promise<boolean> {
+  return waitFor("the answers taken", () => readFileSync(sandbox.dialogScript, "utf8").trim() === "[]");
+}
+
 async function encodingQuestionAnswered(sandbox: Sandbox, count: number): Promise<void> {
   await waitFor(`encoding question ${count}`, () => encodingQuestions(sandbox).length === count);
-  await waitFor("the answer taken", () => readFileSync(sandbox.dialogScript, "utf8").trim() === "[]");
+  await answersTaken(sandbox);
 }
 
 describe("the command-line file", () => {
@@ -163,6 +164,7 @@ describe("what is not a regular file", () => {
     answerDialogs(session.sandbox, [pipe]);
     await pressControl(app.page, "o");
     await waitFor("the dialog answered", () => dialogLog(session.sandbox).some((d) => d.op === "dialog_open"));
+    await answersTaken(session.sandbox);
     expect(await answerTime(app.page)).toBeLessThan(5_000);
 
     // A file opened afterwards shows that the reads behind the pipe's did not stall.
