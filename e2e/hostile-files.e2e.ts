@@ -36,10 +36,17 @@ async function pressControl(page: Page, key: string): Promise<void> {
 /** How long the page takes to answer a trivial request; a busy or blocked window takes long or never answers. */
 async function answerTime(page: Page, limitMs = 10_000): Promise<number> {
   const asked = Date.now();
-  await Promise.race([
-    page.evaluate(() => document.title),
-    new Promise((_, reject) => setTimeout(() => reject(new Error(`the window did not answer within ${limitMs} ms`)), limitMs)),
-  ]);
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  try {
+    await Promise.race([
+      page.evaluate(() => document.title),
+      new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the window did not answer within ${limitMs} ms`)), limitMs);
+      }),
+    ]);
+  } finally {
+    clearTimeout(timer);
+  }
   return Date.now() - asked;
 }
 
