@@ -15,6 +15,7 @@ import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
 import { UpdateDialogSlot } from "./UpdateDialogSlot";
+import { useWysiwygObstacle } from "./wysiwygFallback";
 
 function useStore<T>(store: Store<T>): T {
   const [value, setValue] = useState(store.get);
@@ -44,6 +45,7 @@ export function App({ manager, host, controller }: AppProps) {
   const { commands } = controller;
   const active = tabs.tabs.find((tab) => tab.id === tabs.activeTabId) ?? tabs.tabs[0];
   const { focusMode } = view;
+  const obstacle = useWysiwygObstacle(active, view.sourceMode, (key) => controller.showToast(t(key)));
 
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
@@ -89,7 +91,7 @@ export function App({ manager, host, controller }: AppProps) {
           <div class="editor-wrapper">
             <EditorArea
               tab={active}
-              kind={chooseEditor(active.fileType, view)}
+              kind={chooseEditor(active.fileType, view, obstacle)}
               fontSize={view.fontSize}
               writingMode={view.writingMode && active.fileType === "markdown"}
               editorRef={controller.editorRef}

@@ -19,4 +19,11 @@ describe("choosing the editor", () => {
   ])("shows a %s tab (preview %s, source mode %s) in the %s view", (type, htmlPreview, sourceMode, kind) => {
     expect(chooseEditor(type, { htmlPreview, sourceMode })).toBe(kind);
   });
+
+  it("shows Markdown the WYSIWYG editor cannot build in the plain-text editor, and nothing else differently", () => {
+    const modes = { htmlPreview: false, sourceMode: false };
+    expect(chooseEditor("markdown", modes, "size")).toBe("plainText");
+    expect(chooseEditor("markdown", modes, "structure")).toBe("plainText");
+    expect(chooseEditor("json", modes, "structure")).toBe("code");
+  });
 });

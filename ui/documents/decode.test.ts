@@ -34,4 +34,26 @@ describe("decodeDocument", () => {
   it("keeps a U+FEFF that is not at the start", () => {
     expect(decodeDocument(utf8("a\uFEFFb")).text).toBe("a\uFEFFb");
   });
+
+  it.each([
+    ["little", [0xff, 0xfe], (code: number) => [code & 0xff, code >> 8]],
+    ["big", [0xfe, 0xff], (code: number) => [code >> 8, code & 0xff]],
+  ] as const)("decodes UTF-16 %s-endian text with its byte-order mark", (_, mark, unit) => {
+    const text = "한글 é\r\nline";
+    const bytes = concat([...mark], [...text].flatMap((c) => unit(c.charCodeAt(0))));
+    expect(decodeDocument(bytes)).toEqual({ text: "한글 é\nline", encodingWarning: false });
+  });
+
+  it.each([
+    [4, false],
+    [5, true],
+  ])("with %i NUL characters warns about the encoding: %s", (count, warning) => {
+    const bytes = concat([...utf8("ok ")], new Array(count).fill(0));
+    expect(decodeDocument(bytes).encodingWarning).toBe(warning);
+  });
+
+  it("warns about a program file renamed to .md, whose bytes are mostly valid UTF-8", () => {
+    const header = [0x7f, 0x45, 0x4c, 0x46, 0x02, 0x01, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x00, 0x3e, 0x00];
+    expect(decodeDocument(new Uint8Array(header)).encodingWarning).toBe(true);
+  });
 });

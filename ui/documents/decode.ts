@@ -1,28 +1,47 @@
 import type { HostClient } from "../host";
 
-/** At this many U+FFFD characters a decoded file is probably not UTF-8. */
+/** At this many U+FFFD or NUL characters a decoded file is probably not UTF-8 text. */
 export const ENCODING_WARNING_THRESHOLD = 5;
 
 export interface DocumentText {
   /** The text with line feeds only and no byte-order mark. */
   text: string;
-  /** True when decoding produced at least `ENCODING_WARNING_THRESHOLD` replacement characters. */
+  /** True when the text holds at least `ENCODING_WARNING_THRESHOLD` replacement or NUL characters. */
   encodingWarning: boolean;
 }
 
 /**
- * Decodes a file's bytes as UTF-8: a leading byte-order mark is dropped, invalid
- * sequences become U+FFFD, CRLF and lone CR become LF.
+ * The encoding a byte-order mark names. Older Windows editors save "Unicode" text as
+ * UTF-16 with a mark; read as UTF-8 it would be a NUL between every letter.
+ */
+function encodingOf(bytes: Uint8Array): "utf-8" | "utf-16le" | "utf-16be" {
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) return "utf-16le";
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) return "utf-16be";
+  return "utf-8";
+}
+
+/** How many characters a text holds that a text file has no use for: U+FFFD and NUL. */
+function countSuspectCharacters(text: string): number {
+  let count = 0;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code === 0xfffd || code === 0) count++;
+  }
+  return count;
+}
+
+/**
+ * Decodes a file's bytes as UTF-8, or as UTF-16 when a UTF-16 byte-order mark starts them:
+ * a leading byte-order mark is dropped, invalid sequences become U+FFFD, CRLF and lone CR
+ * become LF. Replacement characters and NULs (a binary file) count toward the warning.
  */
 export function decodeDocument(bytes: Uint8Array): DocumentText {
   // The decoder already drops one leading mark; a second one still at the start goes too.
-  let text = new TextDecoder("utf-8", { fatal: false }).decode(bytes);
+  let text = new TextDecoder(encodingOf(bytes), { fatal: false }).decode(bytes);
   if (text.startsWith("\uFEFF")) text = text.slice(1);
-  let replacements = 0;
-  for (let i = text.indexOf("\uFFFD"); i !== -1; i = text.indexOf("\uFFFD", i + 1)) replacements++;
   return {
     text: text.replace(/\r\n?/g, "\n"),
-    encodingWarning: replacements >= ENCODING_WARNING_THRESHOLD,
+    encodingWarning: countSuspectCharacters(text) >= ENCODING_WARNING_THRESHOLD,
   };
 }
 

@@ -26,6 +26,7 @@ import {
   selectTab,
   updateTab,
 } from "./tabList";
+import type { LoadedFile } from "./tabList";
 import type { Tab, TabsState } from "./types";
 
 /** The host operations the documents need. */
@@ -48,18 +49,11 @@ function tabById(ctx: DocumentContext, id: string): Tab | undefined {
 }
 
 /**
- * Opens the file at `path` as the active tab, asking first about a file above 5 MiB and
- * about text that does not look like UTF-8. A tab of the same file is only activated.
- * Resolves without opening when a question is declined; rejects when the file cannot be read.
+ * Reads the file at `filePath` for a tab, asking first about a file above 5 MiB and about
+ * text that does not look like UTF-8. Null when a question is declined; rejects when the
+ * file cannot be read.
  */
-export async function loadFileFromPath(ctx: DocumentContext, path: string): Promise<void> {
-  const filePath = toSlashes(path);
-  const existing = findTabByPathKey(ctx.store.get().tabs, filePath);
-  if (existing) {
-    ctx.store.update((s) => selectTab(s, existing.id));
-    return;
-  }
-
+async function readWithQuestions(ctx: DocumentContext, filePath: string): Promise<LoadedFile | null> {
   let mtime: number | null = null;
   let size: number | null = null;
   try {
@@ -71,17 +65,34 @@ export async function loadFileFromPath(ctx: DocumentContext, path: string): Prom
   }
   if (size !== null && size > LARGE_FILE_LIMIT) {
     const open = await ctx.host.ask(largeFileMessage(size), { title: LARGE_FILE_TITLE, kind: "warning" });
-    if (!open) return;
+    if (!open) return null;
   }
 
   const { text, encodingWarning } = await readDocumentText(ctx.host, filePath);
   if (encodingWarning) {
     const open = await ctx.host.ask(ENCODING_MESSAGE, { title: ENCODING_TITLE, kind: "warning" });
-    if (!open) return;
+    if (!open) return null;
   }
+  return { filePath, fileName: fileNameOf(filePath), fileType: detectFileType(filePath), text, mtime };
+}
 
-  const file = { filePath, fileName: fileNameOf(filePath), fileType: detectFileType(filePath), text, mtime };
-  ctx.store.update((s) => placeOpenedFile(s, file, ctx.newId));
+/** Activates an open tab of the same file as `path`; false when there is none. */
+function activateOpenTab(ctx: DocumentContext, path: string): boolean {
+  const existing = findTabByPathKey(ctx.store.get().tabs, path);
+  if (existing) ctx.store.update((s) => selectTab(s, existing.id));
+  return existing !== undefined;
+}
+
+/**
+ * Opens the file at `path` as the active tab, asking first about a file above 5 MiB and
+ * about text that does not look like UTF-8. A tab of the same file is only activated.
+ * Resolves without opening when a question is declined; rejects when the file cannot be read.
+ */
+export async function loadFileFromPath(ctx: DocumentContext, path: string): Promise<void> {
+  const filePath = toSlashes(path);
+  if (activateOpenTab(ctx, filePath)) return;
+  const file = await readWithQuestions(ctx, filePath);
+  if (file) ctx.store.update((s) => placeOpenedFile(s, file, ctx.newId));
 }
 
 /** Shows the open dialog and opens the chosen files one after another; the first failure ends it. */
@@ -98,16 +109,16 @@ export async function openFile(ctx: DocumentContext): Promise<void> {
 }
 
 /**
- * Opens the file named on the command line, exactly as the host spells it, without
- * questions: a single blank tab takes it, otherwise it is appended behind the active tab's back.
+ * Opens the file named on the command line, exactly as the host spells it, with the same
+ * questions as every other road. A tab of the same file (a restored one) is activated;
+ * otherwise a single blank tab takes the file, or it gets a new active tab.
  */
 export async function openCommandLineFile(ctx: DocumentContext): Promise<void> {
   try {
     const path = await ctx.host.getCliFilePath();
-    if (!path) return;
-    const { text } = await readDocumentText(ctx.host, path);
-    const file = { filePath: path, fileName: fileNameOf(path), fileType: detectFileType(path), text, mtime: null };
-    ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
+    if (!path || activateOpenTab(ctx, path)) return;
+    const file = await readWithQuestions(ctx, path);
+    if (file) ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
   } catch {
     // A command-line file that cannot be read is simply not opened.
   }
@@ -204,11 +215,20 @@ export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<vo
 /**
  * Reads the texts of the restored tabs (`ids`) one after another, without questions.
  * A file that cannot be read loses its tab. At the end the tab of the stored active path
- * becomes active again if its text was read.
+ * becomes active again if its text was read, unless another tab was chosen meanwhile
+ * (the command-line file, a click): that choice stands.
  */
 export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsStore, ids: readonly string[]): Promise<void> {
   const activePath = settings.read(ACTIVE_TAB_KEY);
   const read = new Set<string>();
+  // The active tab as the restore itself left it; any other means someone chose.
+  let activeAsRestored = ctx.store.get().activeTabId;
+  let chosenMeanwhile = false;
+  const restoreUpdate = (change: (s: TabsState) => TabsState) => {
+    chosenMeanwhile ||= ctx.store.get().activeTabId !== activeAsRestored;
+    ctx.store.update(change);
+    activeAsRestored = ctx.store.get().activeTabId;
+  };
   for (const id of ids) {
     const tab = tabById(ctx, id);
     if (!tab || tab.filePath === null) continue;
@@ -216,7 +236,7 @@ export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsSt
     try {
       text = (await readDocumentText(ctx.host, tab.filePath)).text;
     } catch {
-      ctx.store.update((s) => removeTab(s, id, ctx.newId, "first"));
+      restoreUpdate((s) => removeTab(s, id, ctx.newId, "first"));
       continue;
     }
     let mtime: number | null = null;
@@ -225,7 +245,7 @@ export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsSt
     } catch {
       // The text is in; only the check for changes on disk waits for the first save.
     }
-    ctx.store.update((s) => {
+    restoreUpdate((s) => {
       const current = s.tabs.find((t) => t.id === id);
       if (!current) return s;
       return updateTab(s, id, {
@@ -238,6 +258,8 @@ export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsSt
     });
     read.add(id);
   }
+  chosenMeanwhile ||= ctx.store.get().activeTabId !== activeAsRestored;
+  if (chosenMeanwhile) return;
   const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && read.has(t.id));
   if (target) ctx.store.update((s) => selectTab(s, target.id));
 }

@@ -119,10 +119,15 @@ describe("placing the command-line file", () => {
     expect(after.tabs[0]).toMatchObject({ id: "tab-1", filePath: "C:\\x.md", fileVersion: 1, lastReadMtime: null });
   });
 
-  it("appends behind the active tab's back, even for a file already open", () => {
-    const after = placeCommandLineFile(list("AB", "A"), { ...file("C:/B.md"), mtime: null }, () => "tab-2");
-    expect(after.tabs.map((t) => t.fileName)).toEqual(["A", "B", "B.md"]);
-    expect(after.activeTabId).toBe("A");
+  it("appends a new active tab when the list holds more than a blank tab", () => {
+    const after = placeCommandLineFile(list("AB", "A"), { ...file("C:/new.md"), mtime: null }, () => "tab-2");
+    expect(after.tabs.map((t) => t.fileName)).toEqual(["A", "B", "new.md"]);
+    expect(after.activeTabId).toBe("tab-2");
+  });
+
+  it("only activates a tab of the same file", () => {
+    const after = placeCommandLineFile(list("AB", "A"), { ...file("c:\\B.md"), mtime: null }, () => "tab-2");
+    expect(show(after)).toBe("A [B]");
   });
 });
 

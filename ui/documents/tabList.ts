@@ -152,15 +152,18 @@ export function placeOpenedFile<S extends TabList>(state: S, file: LoadedFile, n
 }
 
 /**
- * Places the command-line file: a single blank tab takes it; otherwise it is appended
- * without becoming active and without looking for a tab of the same file.
+ * Places the command-line file: a tab of the same file (opened meanwhile) is only
+ * activated; a single blank tab takes the file in place; otherwise a new active tab is
+ * appended, since the user started the program to see that file.
  */
 export function placeCommandLineFile<S extends TabList>(state: S, file: LoadedFile, newId: () => string): S {
+  const existing = findTabByPathKey(state.tabs, file.filePath);
+  if (existing) return selectTab(state, existing.id);
   const only = state.tabs.length === 1 ? state.tabs[0] : undefined;
   if (only && isBlank(only)) {
     return updateTab(state, only.id, { ...fileFields(file), fileVersion: only.fileVersion + 1 });
   }
-  return { ...state, tabs: [...state.tabs, newFileTab(newId(), file)] };
+  return appendTab(state, newFileTab(newId(), file));
 }
 
 /** The tab with `id` marked as saved with `written`; an edit made meanwhile keeps it modified. */

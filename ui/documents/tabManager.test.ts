@@ -15,6 +15,12 @@ function setup(stored: Record<string, string> = {}) {
 
 const names = (manager: TabManager) => manager.tabs.map((t) => t.fileName);
 
+/** The settings of a last run that had Markdown tabs of `paths` open, the one of `active` active. */
+const stored = (paths: string[], active: string) => ({
+  quillora_open_tabs: JSON.stringify(paths.map((p) => ({ filePath: p, fileName: p.slice(p.lastIndexOf("/") + 1), fileType: "markdown" }))),
+  quillora_active_tab: active,
+});
+
 describe("opening a file by path", () => {
   it("opens a file of exactly 5 MiB without a question", async () => {
     const { host, manager } = setup();
@@ -153,24 +159,56 @@ describe("the recent-file road", () => {
 });
 
 describe("the command-line file", () => {
-  it("fills the single blank tab with the path exactly as given and asks nothing", async () => {
+  it("fills the single blank tab with the path exactly as given, with its modification time", async () => {
     const { host, manager } = setup();
-    host.cliPath = "C:\\Docs\\big.md";
-    host.setBytes("C:\\Docs\\big.md", new Uint8Array(6 * 1048576).fill(0xff));
+    host.cliPath = "C:\\Docs\\notes.md";
+    host.setText("C:\\Docs\\notes.md", "text", 42);
     await manager.openCommandLineFile();
     expect(host.dialogs).toEqual([]);
-    expect(manager.activeTab).toMatchObject({ filePath: "C:\\Docs\\big.md", fileName: "big.md", lastReadMtime: null });
+    expect(manager.tabs).toHaveLength(1);
+    expect(manager.activeTab).toMatchObject({ filePath: "C:\\Docs\\notes.md", fileName: "notes.md", content: "text", lastReadMtime: 42 });
   });
 
-  it("is appended behind restored tabs without becoming active", async () => {
-    const { host, manager } = setup({
-      quillora_open_tabs: JSON.stringify([{ filePath: "C:/a.md", fileName: "a.md", fileType: "markdown" }]),
-    });
-    host.cliPath = "C:/a.md";
-    host.setText("C:/a.md", "A");
+  it("activates a restored tab of the same file, however the path is spelt, and keeps it active after the restore", async () => {
+    const { host, manager } = setup(stored(["C:/docs/a.md", "C:/docs/b.md"], "C:/docs/a.md"));
+    host.cliPath = "c:\\Docs\\B.md";
+    host.setText("C:/docs/a.md", "A");
+    host.setText("C:/docs/b.md", "B");
+    const restoring = manager.restoreTabTexts();
     await manager.openCommandLineFile();
-    expect(names(manager)).toEqual(["a.md", "a.md"]);
-    expect(manager.activeTabId).toBe(manager.tabs[0].id);
+    await restoring;
+    expect(names(manager)).toEqual(["a.md", "b.md"]);
+    expect(manager.activeTab).toMatchObject({ fileName: "b.md", content: "B" });
+    expect(host.reads).toEqual(["C:/docs/a.md", "C:/docs/b.md"]);
+  });
+
+  it("gets a new active tab behind restored tabs, which stays active after the restore", async () => {
+    const { host, manager } = setup(stored(["C:/a.md"], "C:/a.md"));
+    host.cliPath = "C:/new.md";
+    host.setText("C:/a.md", "A");
+    host.setText("C:/new.md", "N", 9);
+    const restoring = manager.restoreTabTexts();
+    await manager.openCommandLineFile();
+    await restoring;
+    expect(names(manager)).toEqual(["a.md", "new.md"]);
+    expect(manager.activeTab).toMatchObject({ fileName: "new.md", lastReadMtime: 9 });
+  });
+
+  it.each([
+    ["a file over 5 MiB", new Uint8Array(6 * 1048576).fill(0x61), "큰 파일 경고"],
+    ["Latin-1 text", new Uint8Array([...new TextEncoder().encode("caf"), 0xe9, 0x20, 0xe0, 0x20, 0xe8, 0x20, 0xf9, 0x20, 0xe7]), "인코딩 경고"],
+    ["a binary file", new Uint8Array([0x7f, 0x45, 0x4c, 0x46, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0]), "인코딩 경고"],
+  ])("asks about %s like every other road: No opens nothing, Yes opens it", async (_, bytes, title) => {
+    for (const answer of ["No", "Yes"]) {
+      const { host, manager } = setup();
+      host.cliPath = "/docs/file.md";
+      host.setBytes("/docs/file.md", bytes);
+      host.answers.push(answer);
+      await manager.openCommandLineFile();
+      expect(host.dialogs).toMatchObject([{ title }]);
+      expect(manager.filePath).toBe(answer === "Yes" ? "/docs/file.md" : null);
+      expect(manager.tabs).toHaveLength(1);
+    }
   });
 
   it("does nothing when the file cannot be read", async () => {
@@ -393,11 +431,6 @@ describe("closing a tab", () => {
 });
 
 describe("restoring the tabs of the last run", () => {
-  const stored = (paths: string[], active: string) => ({
-    quillora_open_tabs: JSON.stringify(paths.map((p) => ({ filePath: p, fileName: p.slice(3), fileType: "markdown" }))),
-    quillora_active_tab: active,
-  });
-
   it("reads the texts in list order without questions and keeps the stored active tab", async () => {
     const { host, manager } = setup(stored(["C:/a.md", "C:/b.md"], "C:/b.md"));
     host.setText("C:/a.md", "A", 7);

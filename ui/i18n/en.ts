@@ -146,4 +146,7 @@ export const en: TextTable = {
 
   "toast.copiedPlainText": "Copied as plain text",
   "toast.copyFailed": "Nothing to copy",
+
+  "toast.plainTextTooLarge": "This file is too large for the formatted editor; it opens as plain text",
+  "toast.plainTextTooComplex": "This document's structure is too complex for the formatted editor; it opens as plain text",
 };

@@ -146,4 +146,7 @@ export const ja: TextTable = {
 
   "toast.copiedPlainText": "プレーンテキストとしてコピーしました",
   "toast.copyFailed": "コピーする内容がありません",
+
+  "toast.plainTextTooLarge": "ファイルが大きすぎるため、プレーンテキストで開きます",
+  "toast.plainTextTooComplex": "文書の構造が複雑すぎるため、プレーンテキストで開きます",
 };

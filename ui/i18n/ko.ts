@@ -165,6 +165,10 @@ export const ko = {
   // Messages of Copy as Plain Text.
   "toast.copiedPlainText": "일반 텍스트로 복사했습니다",
   "toast.copyFailed": "복사할 내용이 없습니다",
+
+  // Why a Markdown file shows as plain text instead of the formatted editor.
+  "toast.plainTextTooLarge": "파일이 너무 커서 일반 텍스트로 엽니다",
+  "toast.plainTextTooComplex": "문서 구조가 너무 복잡해 일반 텍스트로 엽니다",
 } as const;
 
 /** A key of the text tables. */

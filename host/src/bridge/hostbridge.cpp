@@ -2,10 +2,12 @@
 
 #include "bridge/bridgeargs.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
@@ -58,6 +60,11 @@ void HostBridge::addAsyncOperation(const QString &name, AsyncBridgeOperation ope
     m_asyncOperations.insert(name, std::move(operation));
 }
 
+void HostBridge::addBackgroundOperation(const QString &name, BridgeOperation operation)
+{
+    m_backgroundOperations.insert(name, std::move(operation));
+}
+
 void HostBridge::emitEvent(const QString &name, const QJsonValue &payload)
 {
     Q_EMIT hostEvent(name, toJsonText(payload));
@@ -77,35 +84,42 @@ void HostBridge::request(int id, const QString &op, const QString &argsJson)
 {
     QTimer::singleShot(0, this, [this, id, op, argsJson] {
         const auto asyncOperation = m_asyncOperations.constFind(op);
-        if (asyncOperation != m_asyncOperations.constEnd())
-            dispatchAsync(id, *asyncOperation, op, argsJson);
+        const auto background = m_backgroundOperations.constFind(op);
+        const auto operation = m_operations.constFind(op);
+        if (asyncOperation == m_asyncOperations.constEnd() && background == m_backgroundOperations.constEnd()
+            && operation == m_operations.constEnd()) {
+            answer(id, {false, QStringLiteral("Operation not permitted: %1").arg(op)});
+            return;
+        }
+        const auto args = parseArgs(argsJson);
+        if (!args)
+            answer(id, {false, invalidArgs(op)});
+        else if (asyncOperation != m_asyncOperations.constEnd())
+            dispatchAsync(id, *asyncOperation, op, *args);
+        else if (background != m_backgroundOperations.constEnd())
+            answerInBackground(id, *background, op, *args);
         else
-            answer(id, dispatch(op, argsJson));
+            answer(id, run(*operation, op, *args));
     });
 }
 
-void HostBridge::answer(int id, const BridgeResult &result)
+void HostBridge::answer(int id, const Answer &answer)
 {
-    Q_EMIT answered(id, result.ok, result.ok ? toJsonText(result.value) : result.error);
+    Q_EMIT answered(id, answer.ok, answer.json);
 }
 
 void HostBridge::dispatchAsync(int id, const AsyncBridgeOperation &operation, const QString &op,
-                               const QString &argsJson)
+                               const QJsonObject &args)
 {
-    const auto args = parseArgs(argsJson);
-    if (!args) {
-        answer(id, BridgeResult::failure(invalidArgs(op)));
-        return;
-    }
     // The operation may answer at once or from a later turn of the event loop, but only once.
     auto answered = std::make_shared<bool>(false);
     BridgeReply reply = [this, id, answered](const BridgeResult &result) {
         if (std::exchange(*answered, true))
             return;
-        answer(id, result);
+        answer(id, {result.ok, result.ok ? toJsonText(result.value) : result.error});
     };
     try {
-        operation(*args, reply);
+        operation(args, reply);
     } catch (const std::exception &error) {
         reply(BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what()))));
     } catch (...) {
@@ -113,23 +127,31 @@ void HostBridge::dispatchAsync(int id, const AsyncBridgeOperation &operation, co
     }
 }
 
-BridgeResult HostBridge::dispatch(const QString &op, const QString &argsJson) const
+void HostBridge::answerInBackground(int id, const BridgeOperation &operation, const QString &op,
+                                    const QJsonObject &args)
 {
-    const auto operation = m_operations.constFind(op);
-    if (operation == m_operations.constEnd())
-        return BridgeResult::failure(QStringLiteral("Operation not permitted: %1").arg(op));
+    auto *watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcher<Answer>::finished, this, [this, watcher, id] {
+        const Answer result = watcher->result();
+        watcher->deleteLater();
+        answer(id, result);
+    });
+    // The answer's JSON text is made on the worker too: for a large file it is most of the work.
+    watcher->setFuture(QtConcurrent::run(&m_workers, [operation, op, args] { return run(operation, op, args); }));
+}
 
-    const auto args = parseArgs(argsJson);
-    if (!args)
-        return BridgeResult::failure(invalidArgs(op));
+HostBridge::Answer HostBridge::run(const BridgeOperation &operation, const QString &op, const QJsonObject &args)
+{
     // Nothing thrown by an operation may cross the event loop; it becomes an error text.
+    BridgeResult result;
     try {
-        return (*operation)(*args);
+        result = operation(args);
     } catch (const std::exception &error) {
-        return BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what())));
+        result = BridgeResult::failure(QStringLiteral("%1 failed: %2").arg(op, QString::fromUtf8(error.what())));
     } catch (...) {
-        return BridgeResult::failure(QStringLiteral("%1 failed").arg(op));
+        result = BridgeResult::failure(QStringLiteral("%1 failed").arg(op));
     }
+    return {result.ok, result.ok ? toJsonText(result.value) : result.error};
 }
 
 void HostBridge::addEventOperations()

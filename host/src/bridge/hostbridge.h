@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 namespace quillora {
 
@@ -20,7 +21,11 @@ public:
 
     // Operations are registered once at start by the services that implement them.
     void addOperation(const QString &name, BridgeOperation operation);
+    // An operation that answers later, from the event loop (network transfers).
     void addAsyncOperation(const QString &name, AsyncBridgeOperation operation);
+    // An operation that may take long (reading a large file) runs on a worker thread, so
+    // the window keeps answering; it must not touch objects of the main thread.
+    void addBackgroundOperation(const QString &name, BridgeOperation operation);
 
     // Sends a host event to the page.
     void emitEvent(const QString &name, const QJsonValue &payload = QJsonValue::Null);
@@ -36,14 +41,23 @@ Q_SIGNALS:
     void hostEvent(const QString &name, const QString &payloadJson);
 
 private:
-    BridgeResult dispatch(const QString &op, const QString &argsJson) const;
-    void dispatchAsync(int id, const AsyncBridgeOperation &operation, const QString &op, const QString &argsJson);
-    void answer(int id, const BridgeResult &result);
+    struct Answer {
+        bool ok;
+        QString json;
+    };
+    static Answer run(const BridgeOperation &operation, const QString &op, const QJsonObject &args);
+    void answerInBackground(int id, const BridgeOperation &operation, const QString &op, const QJsonObject &args);
+    void dispatchAsync(int id, const AsyncBridgeOperation &operation, const QString &op, const QJsonObject &args);
+    void answer(int id, const Answer &answer);
     void addEventOperations();
 
     QHash<QString, BridgeOperation> m_operations;
     QHash<QString, AsyncBridgeOperation> m_asyncOperations;
+    QHash<QString, BridgeOperation> m_backgroundOperations;
     QHash<QString, int> m_listeners;
+    // Declared last, so destroyed first: it waits for work still running, which uses
+    // nothing else of the bridge.
+    QThreadPool m_workers;
 };
 
 } // namespace quillora

@@ -23,11 +23,15 @@ BridgeResult failure(const QString &what, const QString &path, const QString &re
     return BridgeResult::failure(QStringLiteral("%1 %2: %3").arg(what, path, reason));
 }
 
-// Reads the whole file or gives the error text.
+// Reads the whole file or gives the error text. Only regular files are read: opening a
+// named pipe waits for a writer that may never come, and a device or socket never ends.
 std::variant<QByteArray, BridgeResult> readBytes(const QString &path)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return failure(QStringLiteral("Cannot read"), path, QStringLiteral("it is a folder"));
+    if (info.exists() && !info.isFile())
+        return failure(QStringLiteral("Cannot read"), path, QStringLiteral("it is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("Cannot read"), path, file.errorString());
@@ -164,32 +168,38 @@ BridgeResult FileService::writeTextFile(const QString &path, const QString &cont
 
 void FileService::registerOperations(HostBridge &bridge)
 {
-    auto withPath = [&bridge](const QString &op, auto action) {
-        bridge.addOperation(op, [action](const QJsonObject &args) {
+    auto withPath = [](auto action) -> BridgeOperation {
+        return [action](const QJsonObject &args) {
             const BridgeArgs reader(args);
             const auto path = reader.string(QStringLiteral("path"));
             if (!path || path->isEmpty())
                 return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("path")));
             return action(*path, reader);
-        });
+        };
     };
-    withPath(QStringLiteral("fs_exists"), [](const QString &path, const BridgeArgs &) { return exists(path); });
-    withPath(QStringLiteral("fs_create_dir"), [](const QString &path, const BridgeArgs &args) {
-        return createDir(path, args.flag(QStringLiteral("recursive")));
-    });
-    withPath(QStringLiteral("fs_read_dir"), [](const QString &path, const BridgeArgs &) { return readDir(path); });
-    withPath(QStringLiteral("fs_read_file"), [](const QString &path, const BridgeArgs &) { return readFile(path); });
-    withPath(QStringLiteral("fs_read_text_file"),
-             [](const QString &path, const BridgeArgs &) { return readTextFile(path); });
-    withPath(QStringLiteral("fs_read_text_file_lines"),
-             [](const QString &path, const BridgeArgs &) { return readTextFileLines(path); });
-    withPath(QStringLiteral("fs_stat"), [](const QString &path, const BridgeArgs &) { return stat(path); });
-    withPath(QStringLiteral("fs_write_text_file"), [](const QString &path, const BridgeArgs &args) {
-        const auto contents = args.string(QStringLiteral("contents"));
-        if (!contents)
-            return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("contents")));
-        return writeTextFile(path, *contents);
-    });
+    bridge.addOperation(QStringLiteral("fs_exists"),
+                        withPath([](const QString &path, const BridgeArgs &) { return exists(path); }));
+    bridge.addOperation(QStringLiteral("fs_create_dir"), withPath([](const QString &path, const BridgeArgs &args) {
+                            return createDir(path, args.flag(QStringLiteral("recursive")));
+                        }));
+    bridge.addOperation(QStringLiteral("fs_read_dir"),
+                        withPath([](const QString &path, const BridgeArgs &) { return readDir(path); }));
+    // Reads run off the main thread: a large file must not stop the window.
+    bridge.addBackgroundOperation(QStringLiteral("fs_read_file"),
+                                  withPath([](const QString &path, const BridgeArgs &) { return readFile(path); }));
+    bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file"),
+                                  withPath([](const QString &path, const BridgeArgs &) { return readTextFile(path); }));
+    bridge.addBackgroundOperation(
+        QStringLiteral("fs_read_text_file_lines"),
+        withPath([](const QString &path, const BridgeArgs &) { return readTextFileLines(path); }));
+    bridge.addOperation(QStringLiteral("fs_stat"),
+                        withPath([](const QString &path, const BridgeArgs &) { return stat(path); }));
+    bridge.addOperation(QStringLiteral("fs_write_text_file"), withPath([](const QString &path, const BridgeArgs &args) {
+                            const auto contents = args.string(QStringLiteral("contents"));
+                            if (!contents)
+                                return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("contents")));
+                            return writeTextFile(path, *contents);
+                        }));
 }
 
 } // namespace quillora

@@ -12,7 +12,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using quillora::BridgeResult;
@@ -138,6 +140,37 @@ TEST_F(FileServiceTest, ReadingWhatIsNotAFileFailsWithThePath)
             EXPECT_TRUE(result.error.contains(path(name))) << result.error.toStdString();
         }
     }
+}
+
+// Opening a named pipe for reading waits for a writer; reading a device or a socket never
+// ends or fails late. Each must be refused before it is opened.
+TEST_F(FileServiceTest, ReadingAPipeADeviceOrASocketFailsAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.md")).constData(), 0600), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(path("socket.md"));
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+
+    for (const QString &target : {path("pipe.md"), path("socket.md"), QStringLiteral("/dev/null")}) {
+        for (const BridgeResult &result : {FileService::readFile(target), FileService::readTextFile(target),
+                                           FileService::readTextFileLines(target)}) {
+            EXPECT_FALSE(result.ok) << target.toStdString();
+            EXPECT_EQ(result.error, QStringLiteral("Cannot read %1: it is not a regular file").arg(target));
+        }
+    }
+    ::close(socketFd);
+}
+
+TEST_F(FileServiceTest, ReadsARegularFileThroughALink)
+{
+    writeRaw("a.md", "linked");
+    ASSERT_TRUE(QFile::link(path("a.md"), path("link.md")));
+    EXPECT_EQ(FileService::readTextFile(path("link.md")).value.toString(), QStringLiteral("linked"));
 }
 
 TEST_F(FileServiceTest, StatGivesSizeModificationTimeAndKind)

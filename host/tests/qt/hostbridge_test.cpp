@@ -2,16 +2,21 @@
 #include "services/appservice.h"
 #include "services/fileservice.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
+using quillora::BridgeOperation;
 using quillora::BridgeResult;
 using quillora::HostBridge;
 
@@ -89,6 +94,8 @@ TEST_F(HostBridgeTest, MalformedArgumentsBecomeErrorTexts)
         {"fs_exists", "{}"},
         {"fs_exists", "{\"path\": 42}"},
         {"fs_write_text_file", "{\"path\": \"/tmp/x\"}"},
+        {"fs_read_file", "{not json"},
+        {"fs_read_file", "{\"path\": 42}"},
         {"event_listen", "{\"event\": null}"},
     };
     for (const auto &c : cases) {
@@ -100,12 +107,36 @@ TEST_F(HostBridgeTest, MalformedArgumentsBecomeErrorTexts)
 
 TEST_F(HostBridgeTest, AThrowingOperationIsAnsweredWithAnError)
 {
-    bridge.addOperation(QStringLiteral("boom"), [](const QJsonObject &) -> BridgeResult {
-        throw std::runtime_error("disk on fire");
+    const BridgeOperation boom = [](const QJsonObject &) -> BridgeResult { throw std::runtime_error("disk on fire"); };
+    bridge.addOperation(QStringLiteral("boom"), boom);
+    bridge.addBackgroundOperation(QStringLiteral("background boom"), boom);
+    for (const QString &op : {QStringLiteral("boom"), QStringLiteral("background boom")}) {
+        const Answer answer = ask(9, op);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.json, op + QStringLiteral(" failed: disk on fire"));
+    }
+}
+
+TEST_F(HostBridgeTest, ABackgroundOperationRunsOffTheMainThreadWhileOthersAreAnswered)
+{
+    QSemaphore release;
+    std::atomic<bool> ranOnMainThread{true};
+    // Bounded, so that an operation wrongly run on the main thread fails the test instead of hanging it.
+    bridge.addBackgroundOperation(QStringLiteral("slow"), [&](const QJsonObject &) {
+        ranOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        release.tryAcquire(1, 10000);
+        return BridgeResult::success(QStringLiteral("late"));
     });
-    const Answer answer = ask(9, QStringLiteral("boom"));
-    EXPECT_FALSE(answer.ok);
-    EXPECT_EQ(answer.json, QStringLiteral("boom failed: disk on fire"));
+    bridge.request(1, QStringLiteral("slow"), QStringLiteral("{}"));
+    const Answer quick = ask(2, QStringLiteral("app_info"));
+    EXPECT_EQ(quick.id, 2);
+    release.release();
+
+    ASSERT_TRUE(answers.wait(5000));
+    const QList<QVariant> late = answers.takeFirst();
+    EXPECT_EQ(late.at(0).toInt(), 1);
+    EXPECT_EQ(late.at(2).toString(), QStringLiteral("\"late\""));
+    EXPECT_FALSE(ranOnMainThread);
 }
 
 TEST_F(HostBridgeTest, AnAsyncOperationIsAnsweredOnceWhenItReplies)
