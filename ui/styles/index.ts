@@ -15,6 +15,7 @@ import "./statusbar.css";
 import "./dialogs.css";
 import "./toast.css";
 import "./focus.css";
+import "./output.css";
 import "./print.css";
 
 export type { Theme } from "./themes";
