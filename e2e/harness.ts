@@ -218,6 +218,18 @@ export async function invokeHost<T = unknown>(page: Page, op: string, args: obje
   ) as Promise<T>;
 }
 
+/** Clicks the entry labelled `label` of the menu at `index` (0 File … 3 Settings). */
+export async function chooseMenuItem(app: Quillora, index: number, label: string): Promise<void> {
+  const triggers = await app.page.$$(".menubar .menu-trigger");
+  await triggers[index].click();
+  await app.page.waitForSelector(".menu-dropdown");
+  const items = await app.page.$$(".menu-dropdown .menu-item");
+  for (const item of items) {
+    if ((await item.$eval(".menu-item-label", (l) => l.textContent)) === label) return item.click();
+  }
+  throw new Error(`No entry "${label}" in menu ${index}`);
+}
+
 /** The names on the tab bar, in order, and the active one. */
 export async function tabState(page: Page): Promise<{ names: string[]; active: string | null; modified: string[] }> {
   return page.evaluate(() => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { invokeHost, waitFor, type Quillora } from "./harness";
+import { chooseMenuItem, invokeHost, waitFor, type Quillora } from "./harness";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
@@ -15,18 +15,6 @@ async function pressCtrl(app: Quillora, key: string): Promise<void> {
   await app.page.keyboard.down("Control");
   await app.page.keyboard.press(key as any);
   await app.page.keyboard.up("Control");
-}
-
-/** Clicks the entry labelled `label` of the menu at `index` (0 File … 3 Settings). */
-async function chooseMenuItem(app: Quillora, index: number, label: string): Promise<void> {
-  const triggers = await app.page.$$(".menubar .menu-trigger");
-  await triggers[index].click();
-  await app.page.waitForSelector(".menu-dropdown");
-  const items = await app.page.$$(".menu-dropdown .menu-item");
-  for (const item of items) {
-    if ((await item.$eval(".menu-item-label", (l) => l.textContent)) === label) return item.click();
-  }
-  throw new Error(`No entry "${label}" in menu ${index}`);
 }
 
 const menuLabels = (app: Quillora) => app.page.$$eval(".menubar .menu-trigger", (t) => t.map((x) => x.textContent));

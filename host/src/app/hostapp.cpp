@@ -9,6 +9,7 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/printservice.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
 
@@ -29,16 +30,19 @@ HostApp::HostApp(QStringList arguments)
     auto *opener = new OpenerService(this);
     auto *windows = new WindowService(this);
     auto *app = new AppService(m_arguments, this);
+    auto *prints = new PrintService(this);
     dialogs->registerOperations(*m_bridge);
     files->registerOperations(*m_bridge);
     opener->registerOperations(*m_bridge);
     windows->registerOperations(*m_bridge);
     app->registerOperations(*m_bridge);
+    prints->registerOperations(*m_bridge);
 
     createProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
     dialogs->setWindow(m_window.get());
     windows->setWindow(m_window.get());
+    prints->setWindow(m_window.get(), m_window->view());
 
     // The process ends with the main window, whatever other windows are open.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -102,6 +102,8 @@
       return null;
     },
     window_open_fallback: () => null,
+    // Printed when the dialog's answer is a path, where a PDF printer would write.
+    print_document: () => dialogAnswer() !== null,
     event_listen: ({ event }) => {
       listened.add(event);
       return null;
