@@ -84,10 +84,10 @@ describe("Export as HTML", () => {
     expect(dialogLog(session.sandbox)).toEqual([
       expect.objectContaining({ op: "dialog_save", defaultPath: "notes.html", filters: [{ name: "HTML", extensions: ["html"] }] }),
     ]);
-    expect(html).toMatch(/<div class="mermaid-rendered"[^>]*><svg[\s\S]*Start[\s\S]*<\/svg>/);
+    expect(html).toMatch(/<pre data-language="mermaid" style="display: none;">[\s\S]*<div class="mermaid-rendered[^>]*><svg[\s\S]*Start[\s\S]*<\/svg>/);
     expect(html).toMatch(/data-type="math_inline"[^>]*>[\s\S]*class="katex"/);
-    expect(html).toContain('class="frontmatter-block"');
-    expect(html).toContain('class="toc-generated"');
+    expect(html).toMatch(/class="frontmatter-block\b[\s\S]*title: Field notes/);
+    expect(html).toMatch(/class="toc-generated\b[\s\S]*Field notes/);
     expect(html).toMatch(/<span class="[^"]*\btoken keyword\b[^"]*">const<\/span>/);
     expect(html).not.toMatch(/<script|<link|quillora:\/\//);
 
