@@ -48,10 +48,11 @@ describe("Export as PDF", () => {
 });
 
 describe("Export as HTML", () => {
-  it("marks the page busy while a long document is drawn whole and written", async () => {
+  it("marks the page busy while a long document is drawn whole and written, and keeps the view where it was", async () => {
     const text = Array.from({ length: 500 }, (_v, i) => `## Heading ${i + 1}\n\nParagraph ${i + 1}.\n`).join("\n");
     const page = await openMarkdown(text, ["/d/notes.html"]);
     await page.page.waitForSelector(`${DOC} .offscreen-block`);
+    const scrolled = await page.page.evaluate(() => (document.querySelector(".editor-content")!.scrollTop = 3000));
     await page.page.evaluate(() => {
       (window as any).__busySeen = false;
       new MutationObserver(() => {
@@ -66,5 +67,6 @@ describe("Export as HTML", () => {
     expect(await page.page.evaluate(() => (window as any).__busySeen)).toBe(true);
     await page.page.waitForFunction(() => !document.documentElement.classList.contains("output-busy"));
     expect(await page.page.$(`${DOC} .offscreen-block`)).not.toBeNull();
+    expect(await page.page.evaluate(() => document.querySelector(".editor-content")!.scrollTop)).toBe(scrolled);
   });
 });
