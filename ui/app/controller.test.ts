@@ -220,7 +220,7 @@ describe("change reports of an editor", () => {
 
   it("hands the plain-text copy the editor's handle while the Markdown editor shows", () => {
     const copies: unknown[] = [];
-    const { controller } = setUp({}, { copyPlainText: (_tab, editor) => copies.push(editor) });
+    const { controller } = setUp({}, { copyPlainText: (_tab, { editor }) => copies.push(editor) });
     controller.commands.onCopyPlainText();
     const handle = { getMarkdown: () => "x" } as never;
     controller.editorRef.current = handle;

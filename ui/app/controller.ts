@@ -14,6 +14,7 @@ import type { AppCommands } from "./commands";
 import { featureHooks as defaultHooks } from "./featureHooks";
 import type { FeatureHooks } from "./featureHooks";
 import type { HostClient, SettingsStore } from "../host";
+import type { OutputContext, OutputHost } from "../output";
 import { neighbourTabId } from "./keys";
 import { feedbackUrl, openExternal } from "./openExternal";
 import {
@@ -62,7 +63,7 @@ export interface WindowPlatform {
   print(): void;
 }
 
-export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow">;
+export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow"> & OutputHost;
 
 export interface ControllerOptions {
   manager: TabManager;
@@ -176,6 +177,7 @@ export function createController({ manager, host, settings, platform, hooks = de
   }
 
   const recount = () => set({ counts: countText(manager.content) });
+  const output = (): OutputContext => ({ lang: view.get().lang, host, editor: editorRef.current, showToast });
 
   const commands: AppCommands = {
     onNew: (type = "markdown") => manager.newFile(type),
@@ -184,9 +186,9 @@ export function createController({ manager, host, settings, platform, hooks = de
     onSaveAs: () => ignoreFailure(manager.saveFileAs()),
     onOpenRecent: (path) => ignoreFailure(manager.openRecentFile(path)),
     onToggleAutoSave: () => flip("autoSaveEnabled"),
-    onExportHtml: () => hooks.exportHtml(active()),
-    onExportPdf: () => hooks.exportPdf(active()),
-    onCopyPlainText: () => hooks.copyPlainText(active(), editorRef.current),
+    onExportHtml: () => hooks.exportHtml(active(), output()),
+    onExportPdf: () => hooks.exportPdf(active(), output()),
+    onCopyPlainText: () => hooks.copyPlainText(active(), output()),
     onFind: () => hooks.openFind(active(), view.get().sourceMode, false),
     onReplace: () => hooks.openFind(active(), view.get().sourceMode, true),
     onFormat: () => {

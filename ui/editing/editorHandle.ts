@@ -31,4 +31,15 @@ export interface EditorHandle {
   insertImage(): void;
   /** The current Markdown, front matter included; the owner's text until the editor is ready. */
   getMarkdown(): string;
+  /**
+   * Puts the selected text, or without a selection the whole document stripped of its
+   * Markdown marks, on the clipboard. Resolves with whether it did; never rejects.
+   */
+  copyAsPlainText(): Promise<boolean>;
+  /**
+   * Calls `read` while every block of the document is drawn (a long document otherwise
+   * draws only the blocks near the view) and returns what it returns: for reading the
+   * whole rendered document. Before the editor is ready it just calls `read`.
+   */
+  withWholeDocumentDrawn<T>(read: () => T): T;
 }

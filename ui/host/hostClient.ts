@@ -75,6 +75,11 @@ export interface HostClient {
   openWithSystem(target: string): Promise<void>;
   /** Opens an http or https address in a separate plain web-view window without the bridge. */
   openFallbackWindow(url: string): Promise<void>;
+  /**
+   * Shows the print dialog for the HTML document `html` alone and prints it where the user
+   * chooses (a PDF file among the choices). True once printed, false when cancelled.
+   */
+  printDocument(html: string): Promise<boolean>;
 }
 
 /** The part of a window the client needs; a test can hand in its own. */
@@ -198,5 +203,6 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
     openFallbackWindow: async (url) => {
       await invoke("window_open_fallback", { url });
     },
+    printDocument: (html) => invoke<boolean>("print_document", { html }),
   };
 }

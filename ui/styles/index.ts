@@ -16,6 +16,7 @@ import "./dialogs.css";
 import "./updates.css";
 import "./toast.css";
 import "./focus.css";
+import "./output.css";
 import "./print.css";
 
 export type { Theme } from "./themes";

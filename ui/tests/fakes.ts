@@ -11,7 +11,8 @@ export type DialogCall =
   | { op: "ask"; message: string; title: string; labels?: { ok: string; cancel: string } }
   | { op: "message"; options: MessageOptions }
   | { op: "open"; filters: DialogFilter[]; multiple?: boolean }
-  | { op: "save"; filters: DialogFilter[]; defaultPath?: string };
+  | { op: "save"; filters: DialogFilter[]; defaultPath?: string }
+  | { op: "print"; html: string };
 
 /** A dialog answer: a button label, a path, a list of paths, or null for a dismissed dialog. */
 export type DialogAnswer = string | string[] | null;
@@ -22,7 +23,7 @@ export type DialogAnswer = string | string[] | null;
  * recorded in `writes`.
  */
 export class MemoryHost
-  implements Pick<HostClient, "readFile" | "stat" | "writeTextFile" | "ask" | "message" | "openDialog" | "saveDialog" | "getCliFilePath" | "confirmWindowClose">
+  implements Pick<HostClient, "readFile" | "stat" | "writeTextFile" | "ask" | "message" | "openDialog" | "saveDialog" | "getCliFilePath" | "confirmWindowClose" | "printDocument">
 {
   readonly files = new Map<string, MemoryFile>();
   readonly answers: DialogAnswer[] = [];
@@ -107,6 +108,12 @@ export class MemoryHost
 
   async confirmWindowClose(): Promise<void> {
     this.closeConfirmed++;
+  }
+
+  /** Printed when the next answer is a path (where a PDF printer would write). */
+  async printDocument(html: string): Promise<boolean> {
+    this.dialogs.push({ op: "print", html });
+    return this.nextAnswer() !== null;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/printservice.h"
 #include "services/processservice.h"
 #include "services/updaterservice.h"
 #include "services/windowservice.h"
@@ -33,6 +34,7 @@ HostApp::HostApp(QStringList arguments)
     auto *app = new AppService(m_arguments, this);
     auto *updater = new UpdaterService(UpdaterConfig::fromBuild(), this);
     auto *process = new ProcessService(this);
+    auto *prints = new PrintService(this);
     dialogs->registerOperations(*m_bridge);
     files->registerOperations(*m_bridge);
     opener->registerOperations(*m_bridge);
@@ -40,11 +42,13 @@ HostApp::HostApp(QStringList arguments)
     app->registerOperations(*m_bridge);
     updater->registerOperations(*m_bridge);
     process->registerOperations(*m_bridge);
+    prints->registerOperations(*m_bridge);
 
     createProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
     dialogs->setWindow(m_window.get());
     windows->setWindow(m_window.get());
+    prints->setWindow(m_window.get(), m_window->view());
 
     // The process ends with the main window, whatever other windows are open.
     QGuiApplication::setQuitOnLastWindowClosed(false);

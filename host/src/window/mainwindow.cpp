@@ -49,6 +49,8 @@ void MainWindow::setUpPage(QWebEngineProfile *profile)
     m_page->settings()->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Copy as Plain Text writes the clipboard from a script; reading it stays refused.
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
 
     auto *channel = new QWebChannel(m_page);
     channel->registerObject(QString::fromLatin1(BridgeScript::ObjectName), m_bridge);

@@ -24,6 +24,7 @@ public:
     // Closes the window when a close request is pending; false otherwise.
     bool confirmClose();
     void closeWithoutAsking();
+    QWebEngineView *view() const { return m_view; }
 
 Q_SIGNALS:
     void closed();

@@ -19,6 +19,7 @@ import {
 import { insertTableCommand, toggleStrikethroughCommand } from "@milkdown/kit/preset/gfm";
 import { callCommand } from "@milkdown/kit/utils";
 import type { EditorHandle } from "../editorHandle";
+import { withWholeDocumentDrawn } from "./offscreenBlocks";
 
 // The table command keeps the cursor where it was when the table went below a block with
 // text; the cursor belongs in the new table's first cell.
@@ -74,5 +75,14 @@ export function createEditorHandle(source: HandleSource): EditorHandle {
     toggleLink: () => run(toggleLinkCommand, { href: "" }),
     insertImage: () => run(insertImageCommand, { src: "", alt: "" }),
     getMarkdown: source.markdown,
+    copyAsPlainText: () =>
+      import("../../output/editorCopy").then(
+        ({ copyEditorAsPlainText }) => copyEditorAsPlainText(source.markdown()),
+        () => false,
+      ),
+    withWholeDocumentDrawn: (read) => {
+      const editor = source.instance();
+      return editor ? withWholeDocumentDrawn(editor.ctx.get(editorViewCtx), read) : read();
+    },
   };
 }

@@ -320,6 +320,32 @@ function nextState(tr: Transaction, value: OffscreenState, before: EditorState, 
 }
 
 /**
+ * Calls `read` while every block of the document is drawn, and returns what it returns;
+ * a long document then goes back to the blocks it drew before. Drawing and going back
+ * happen in the same task, so nothing of it is ever painted.
+ */
+export function withWholeDocumentDrawn<T>(view: EditorView, read: () => T): T {
+  const current = key.getState(view.state);
+  if (!current?.enabled) return read();
+  // The editor reads the selection back after each change, which makes the browser lay
+  // out what it shows: the whole document, for most of the time the drawing takes. A
+  // hidden document area is not laid out.
+  const scroller = view.dom.closest(".editor-content");
+  const hidden = scroller instanceof HTMLElement ? { scroller, top: scroller.scrollTop } : null;
+  if (hidden) hidden.scroller.style.display = "none";
+  view.dispatch(view.state.tr.setMeta(key, { from: 0, to: view.state.doc.childCount - 1 }).setMeta("addToHistory", false));
+  try {
+    return read();
+  } finally {
+    view.dispatch(view.state.tr.setMeta(key, { ...current.range }).setMeta("addToHistory", false));
+    if (hidden) {
+      hidden.scroller.style.display = "";
+      hidden.scroller.scrollTop = hidden.top;
+    }
+  }
+}
+
+/**
  * Draws only the top-level blocks near the visible part of a long document. A browser's
  * editable element costs every key press work in proportion to all the elements it lays
  * out and the text it holds, and building the elements of a long document is much of its

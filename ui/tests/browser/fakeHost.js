@@ -120,6 +120,8 @@
       host.restarts++;
       return null;
     },
+    // Printed when the dialog's answer is a path, where a PDF printer would write.
+    print_document: () => dialogAnswer() !== null,
     event_listen: ({ event }) => {
       listened.add(event);
       return null;
