@@ -1,0 +1,161 @@
+// The sentence analysis of the writing panel: pattern counts over a cleaned copy of the
+// Markdown, for Korean and English text. There is no dictionary: every figure comes from
+// the patterns below, with JavaScript's regular-expression semantics (so `\b` sees Hangul
+// as non-word characters, and a Korean word end counts only before an ASCII word character).
+import { countText, isWhiteSpace } from "./counts";
+
+export interface AnalysisResult {
+  readonly sentences: number;
+  /** Words per sentence, rounded to one decimal with halves upward. */
+  readonly avgSentenceLen: number;
+  readonly longSentences: number;
+  readonly passiveHits: number;
+  readonly adverbHits: number;
+  readonly fillerHits: number;
+  /** Flesch reading ease, a whole number from 0 to 100. */
+  readonly readability: number;
+}
+
+export const EMPTY_ANALYSIS: AnalysisResult = {
+  sentences: 0,
+  avgSentenceLen: 0,
+  longSentences: 0,
+  passiveHits: 0,
+  adverbHits: 0,
+  fillerHits: 0,
+  readability: 0,
+};
+
+/** A sentence of more words than this is long. */
+export const LONG_SENTENCE_WORDS = 25;
+
+const KOREAN_PASSIVE = /(되었다|되어|되었|돼졌|받았|받게|졌다|졌고|졌다는|당했|당하)/g;
+const ENGLISH_PASSIVE = /\b(?:is|are|was|were|be|been|being|am)\s+\w+(?:ed|en)\b/gi;
+const KOREAN_ADVERBS = /([가-힣]+게\b|[가-힣]+히\b|매우|정말|너무|아주|굉장히|상당히|꽤|약간|살짝)/g;
+const ENGLISH_ADVERBS = /\b\w+ly\b/gi;
+const FILLERS = /(어쨌든|아무튼|사실|솔직히|기본적으로|결국|그냥|그래서|뭐|음|아|어|에|just|very|really|actually|basically|literally|simply)\b/gi;
+const SENTENCE_BOUNDARY = /(?<=[.!?。！？])\s+/;
+
+/** Removes what is not prose (code, display math, images, front matter) and the Markdown marks, and joins all lines. */
+export function cleanMarkdown(markdown: string): string {
+  return markdown
+    .replace(/```[\s\S]*?```/g, "")
+    .replace(/`[^`]+`/g, "")
+    .replace(/\$\$[\s\S]*?\$\$/g, "")
+    .replace(/!\[[^\]]*\]\([^)]*\)/g, "")
+    .replace(/\[([^\]]+)\]\([^)]+\)/g, "$1")
+    .replace(/^---\n[\s\S]*?\n---/, "")
+    .replace(/[#*_~>|\-=]/g, " ")
+    .replace(/\s+/g, " ")
+    .trim();
+}
+
+/** The sentences of a cleaned text: split after end punctuation followed by white space; pieces under 2 code units dropped. */
+export function splitSentences(cleaned: string): string[] {
+  return cleaned
+    .split(SENTENCE_BOUNDARY)
+    .map((piece) => piece.trim())
+    .filter((piece) => piece.length >= 2);
+}
+
+function countMatches(text: string, pattern: RegExp): number {
+  return text.match(pattern)?.length ?? 0;
+}
+
+const isHangulSyllable = (code: number) => code >= 0xac00 && code <= 0xd7af;
+const isVowel = (letter: number) =>
+  letter === 0x61 || letter === 0x65 || letter === 0x69 || letter === 0x6f || letter === 0x75 || letter === 0x79;
+
+/**
+ * The lower-case ASCII letter a code unit stands for after lower-casing, or 0. Besides A-Z
+ * only the Kelvin sign and the capital I with dot above lower-case to ASCII letters.
+ */
+function asciiLetter(code: number): number {
+  if (code >= 0x61 && code <= 0x7a) return code;
+  if (code >= 0x41 && code <= 0x5a) return code + 0x20;
+  if (code === 0x212a) return 0x6b;
+  if (code === 0x130) return 0x69;
+  return 0;
+}
+
+/**
+ * The syllables of one word (a piece between white space), counted in place over
+ * `text[start, end)` since this runs for every word of the document: its Hangul syllables
+ * if it has any; otherwise the runs of vowels (y included) among its ASCII letters after
+ * one final "e" is dropped, at least 1, or 0 when it has no ASCII letter at all.
+ */
+export function countSyllables(text: string, start = 0, end = text.length): number {
+  let hangul = 0;
+  let letters = 0;
+  let runs = 0;
+  let previous = 0;
+  let beforeLast = 0;
+  for (let i = start; i < end; i++) {
+    const code = text.charCodeAt(i);
+    if (isHangulSyllable(code)) {
+      hangul++;
+      continue;
+    }
+    const letter = asciiLetter(code);
+    if (letter === 0) continue;
+    letters++;
+    if (isVowel(letter) && !isVowel(previous)) runs++;
+    beforeLast = previous;
+    previous = letter;
+  }
+  if (hangul > 0) return hangul;
+  if (letters === 0) return 0;
+  // A final "e" that opened its own run of vowels goes with it; one that ended a longer run leaves the run.
+  if (previous === 0x65 && !isVowel(beforeLast)) runs--;
+  return Math.max(1, runs);
+}
+
+/** The words and syllables of one sentence. */
+function measureSentence(sentence: string): { words: number; syllables: number } {
+  let words = 0;
+  let syllables = 0;
+  let wordStart = -1;
+  for (let i = 0; i <= sentence.length; i++) {
+    const ends = i === sentence.length || isWhiteSpace(sentence.charCodeAt(i));
+    if (ends && wordStart >= 0) {
+      words++;
+      syllables += countSyllables(sentence, wordStart, i);
+      wordStart = -1;
+    } else if (!ends && wordStart < 0) {
+      wordStart = i;
+    }
+  }
+  return { words, syllables };
+}
+
+/** The analysis of a Markdown text; all zeros when it holds no sentence. */
+export function analyzeText(markdown: string): AnalysisResult {
+  const cleaned = cleanMarkdown(markdown);
+  if (cleaned === "") return EMPTY_ANALYSIS;
+  const sentences = splitSentences(cleaned);
+  if (sentences.length === 0) return EMPTY_ANALYSIS;
+
+  const totalWords = countText(cleaned).words;
+  let longSentences = 0;
+  let syllables = 0;
+  for (const sentence of sentences) {
+    const measured = measureSentence(sentence);
+    if (measured.words > LONG_SENTENCE_WORDS) longSentences++;
+    syllables += measured.syllables;
+  }
+  const count = sentences.length;
+  const wordsPerSentence = totalWords / count;
+  const syllablesPerWord = totalWords === 0 ? 0 : syllables / totalWords;
+  const score = 206.835 - 1.015 * wordsPerSentence - 84.6 * syllablesPerWord;
+  return {
+    sentences: count,
+    // Ten times the words over the sentences, divided once, keeps an exact half exact;
+    // Math.round takes halves upward, and every value rounded here is non-negative.
+    avgSentenceLen: Math.round((totalWords * 10) / count) / 10,
+    longSentences,
+    passiveHits: countMatches(cleaned, KOREAN_PASSIVE) + countMatches(cleaned, ENGLISH_PASSIVE),
+    adverbHits: countMatches(cleaned, KOREAN_ADVERBS) + countMatches(cleaned, ENGLISH_ADVERBS),
+    fillerHits: countMatches(cleaned, FILLERS),
+    readability: Math.round(Math.min(100, Math.max(0, score))),
+  };
+}
