@@ -228,3 +228,31 @@ describe("change reports of an editor", () => {
     expect(copies).toEqual([null, handle]);
   });
 });
+
+describe("the daily-goal prompt", () => {
+  it.each([
+    ["750", [750]],
+    ["5000000", [5000000]],
+    [" 42 words", [42]],
+    ["0", []],
+    ["-5", []],
+    ["", []],
+  ])("confirming %j passes %j to the panel's goal", (text, passed) => {
+    const { controller } = setUp();
+    const goals: number[] = [];
+    controller.openDailyGoalPrompt(500, (goal) => goals.push(goal));
+    expect(controller.view.get().dailyGoalPrompt).toBe(500);
+    controller.confirmDailyGoal(text);
+    expect(goals).toEqual(passed);
+    expect(controller.view.get().dailyGoalPrompt).toBeNull();
+  });
+
+  it("changes nothing when cancelled", () => {
+    const { controller } = setUp();
+    const goals: number[] = [];
+    controller.openDailyGoalPrompt(1234, (goal) => goals.push(goal));
+    controller.cancelDailyGoal();
+    expect(controller.view.get().dailyGoalPrompt).toBeNull();
+    expect(goals).toEqual([]);
+  });
+});
