@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { EMPTY_ANALYSIS, analyzeText, cleanMarkdown, countSyllables, splitSentences } from "./analysis";
+import { EMPTY_ANALYSIS, analyzeText, cleanMarkdown, countSyllables } from "./analysis";
 
 const words = (n: number) => Array.from({ length: n }, (_, i) => `w${i}`).join(" ");
 
@@ -94,15 +94,10 @@ describe("cleaning the Markdown", () => {
     expect(cleanMarkdown(markdown)).toBe(cleaned);
   });
 
-  it("splits after end punctuation followed by white space only", () => {
-    expect(splitSentences("Pi is 3.14 or so. Mr. Smith agreed! 정말？ 네。 Yes")).toEqual([
-      "Pi is 3.14 or so.",
-      "Mr.",
-      "Smith agreed!",
-      "정말？",
-      "네。",
-      "Yes",
-    ]);
+  it("splits after end punctuation followed by white space only, dropping one-character sentences", () => {
+    // Pi is 3.14 or so. | Mr. | Smith agreed! | 정말？ | 네。 | ! (dropped) | Yes: 12 words.
+    expect(analyzeText("Pi is 3.14 or so.\nMr. Smith agreed! 정말？ 네。 ! Yes")).toMatchObject({ sentences: 6, avgSentenceLen: 2 });
+    expect(analyzeText("a")).toEqual(EMPTY_ANALYSIS);
   });
 });
 

@@ -2,7 +2,6 @@
 // Markdown, for Korean and English text. There is no dictionary: every figure comes from
 // the patterns below, with JavaScript's regular-expression semantics (so `\b` sees Hangul
 // as non-word characters, and a Korean word end counts only before an ASCII word character).
-import { countText, isWhiteSpace } from "./counts";
 
 export interface AnalysisResult {
   readonly sentences: number;
@@ -34,28 +33,22 @@ const ENGLISH_PASSIVE = /\b(?:is|are|was|were|be|been|being|am)\s+\w+(?:ed|en)\b
 const KOREAN_ADVERBS = /([가-힣]+게\b|[가-힣]+히\b|매우|정말|너무|아주|굉장히|상당히|꽤|약간|살짝)/g;
 const ENGLISH_ADVERBS = /\b\w+ly\b/gi;
 const FILLERS = /(어쨌든|아무튼|사실|솔직히|기본적으로|결국|그냥|그래서|뭐|음|아|어|에|just|very|really|actually|basically|literally|simply)\b/gi;
-const SENTENCE_BOUNDARY = /(?<=[.!?。！？])\s+/;
 
 /** Removes what is not prose (code, display math, images, front matter) and the Markdown marks, and joins all lines. */
 export function cleanMarkdown(markdown: string): string {
-  return markdown
-    .replace(/```[\s\S]*?```/g, "")
-    .replace(/`[^`]+`/g, "")
-    .replace(/\$\$[\s\S]*?\$\$/g, "")
-    .replace(/!\[[^\]]*\]\([^)]*\)/g, "")
-    .replace(/\[([^\]]+)\]\([^)]+\)/g, "$1")
-    .replace(/^---\n[\s\S]*?\n---/, "")
-    .replace(/[#*_~>|\-=]/g, " ")
-    .replace(/\s+/g, " ")
-    .trim();
-}
-
-/** The sentences of a cleaned text: split after end punctuation followed by white space; pieces under 2 code units dropped. */
-export function splitSentences(cleaned: string): string[] {
-  return cleaned
-    .split(SENTENCE_BOUNDARY)
-    .map((piece) => piece.trim())
-    .filter((piece) => piece.length >= 2);
+  return (
+    markdown
+      .replace(/```[\s\S]*?```/g, "")
+      .replace(/`[^`]+`/g, "")
+      .replace(/\$\$[\s\S]*?\$\$/g, "")
+      .replace(/!\[[^\]]*\]\([^)]*\)/g, "")
+      .replace(/\[([^\]]+)\]\([^)]+\)/g, "$1")
+      .replace(/^---\n[\s\S]*?\n---/, "")
+      // Each mark becoming a space and each run of white space then becoming one space is one
+      // replacement of every run of marks and white space: one pass over a large text, not two.
+      .replace(/[\s#*_~>|\-=]+/g, " ")
+      .trim()
+  );
 }
 
 function countMatches(text: string, pattern: RegExp): number {
@@ -79,10 +72,10 @@ function asciiLetter(code: number): number {
 }
 
 /**
- * The syllables of one word (a piece between white space), counted in place over
- * `text[start, end)` since this runs for every word of the document: its Hangul syllables
- * if it has any; otherwise the runs of vowels (y included) among its ASCII letters after
- * one final "e" is dropped, at least 1, or 0 when it has no ASCII letter at all.
+ * The syllables of one word, `text[start, end)`, counted in place since this runs for every
+ * word of the document: its Hangul syllables if it has any; otherwise the runs of vowels (y
+ * included) among its ASCII letters after one final "e" is dropped, at least 1, or 0 when it
+ * has no ASCII letter at all.
  */
 export function countSyllables(text: string, start = 0, end = text.length): number {
   let hangul = 0;
@@ -110,48 +103,59 @@ export function countSyllables(text: string, start = 0, end = text.length): numb
   return Math.max(1, runs);
 }
 
-/** The words and syllables of one sentence. */
-function measureSentence(sentence: string): { words: number; syllables: number } {
-  let words = 0;
-  let syllables = 0;
-  let wordStart = -1;
-  for (let i = 0; i <= sentence.length; i++) {
-    const ends = i === sentence.length || isWhiteSpace(sentence.charCodeAt(i));
-    if (ends && wordStart >= 0) {
-      words++;
-      syllables += countSyllables(sentence, wordStart, i);
-      wordStart = -1;
-    } else if (!ends && wordStart < 0) {
-      wordStart = i;
+const isEndPunctuation = (code: number) =>
+  code === 0x2e || code === 0x21 || code === 0x3f || code === 0x3002 || code === 0xff01 || code === 0xff1f;
+
+interface Measures {
+  words: number;
+  sentences: number;
+  longSentences: number;
+  syllables: number;
+}
+
+/**
+ * Words, sentences and syllables of a cleaned text in one pass without copying: the text
+ * has single spaces between its words, so a sentence ends at every word ending in a full
+ * stop, exclamation or question mark (ASCII or full-width) and at the end. A sentence under
+ * 2 code units (one word of one character) is dropped, its word still counted in the total.
+ */
+function measure(cleaned: string): Measures {
+  const totals: Measures = { words: 0, sentences: 0, longSentences: 0, syllables: 0 };
+  let sentenceStart = 0;
+  let sentenceWords = 0;
+  let sentenceSyllables = 0;
+  let wordStart = 0;
+  for (let i = 0; i <= cleaned.length; i++) {
+    if (i < cleaned.length && cleaned.charCodeAt(i) !== 0x20) continue;
+    totals.words++;
+    sentenceWords++;
+    sentenceSyllables += countSyllables(cleaned, wordStart, i);
+    wordStart = i + 1;
+    if (i < cleaned.length && !isEndPunctuation(cleaned.charCodeAt(i - 1))) continue;
+    if (i - sentenceStart >= 2) {
+      totals.sentences++;
+      totals.syllables += sentenceSyllables;
+      if (sentenceWords > LONG_SENTENCE_WORDS) totals.longSentences++;
     }
+    sentenceStart = i + 1;
+    sentenceWords = 0;
+    sentenceSyllables = 0;
   }
-  return { words, syllables };
+  return totals;
 }
 
 /** The analysis of a Markdown text; all zeros when it holds no sentence. */
 export function analyzeText(markdown: string): AnalysisResult {
   const cleaned = cleanMarkdown(markdown);
   if (cleaned === "") return EMPTY_ANALYSIS;
-  const sentences = splitSentences(cleaned);
-  if (sentences.length === 0) return EMPTY_ANALYSIS;
-
-  const totalWords = countText(cleaned).words;
-  let longSentences = 0;
-  let syllables = 0;
-  for (const sentence of sentences) {
-    const measured = measureSentence(sentence);
-    if (measured.words > LONG_SENTENCE_WORDS) longSentences++;
-    syllables += measured.syllables;
-  }
-  const count = sentences.length;
-  const wordsPerSentence = totalWords / count;
-  const syllablesPerWord = totalWords === 0 ? 0 : syllables / totalWords;
-  const score = 206.835 - 1.015 * wordsPerSentence - 84.6 * syllablesPerWord;
+  const { words, sentences, longSentences, syllables } = measure(cleaned);
+  if (sentences === 0) return EMPTY_ANALYSIS;
+  const score = 206.835 - 1.015 * (words / sentences) - 84.6 * (words === 0 ? 0 : syllables / words);
   return {
-    sentences: count,
+    sentences,
     // Ten times the words over the sentences, divided once, keeps an exact half exact;
     // Math.round takes halves upward, and every value rounded here is non-negative.
-    avgSentenceLen: Math.round((totalWords * 10) / count) / 10,
+    avgSentenceLen: Math.round((words * 10) / sentences) / 10,
     longSentences,
     passiveHits: countMatches(cleaned, KOREAN_PASSIVE) + countMatches(cleaned, ENGLISH_PASSIVE),
     adverbHits: countMatches(cleaned, KOREAN_ADVERBS) + countMatches(cleaned, ENGLISH_ADVERBS),
