@@ -3,7 +3,7 @@
 // its own: the caller feeds it the text, the active flag and the 1000 ms tick, and its clock
 // is injected, so that midnight and the one-minute window are tested without waiting.
 import type { SettingsStore } from "../host";
-import { countText } from "./counts";
+import { isWhiteSpace } from "./counts";
 import { HEATMAP_KEY, dayKey, heatmapCells, isDayKey, isWordCount, readHeatmap, recordToday } from "./heatmap";
 import type { HeatmapCell } from "./heatmap";
 import { parseWordTarget } from "./wordTarget";
@@ -51,11 +51,26 @@ interface Sample {
   readonly words: number;
 }
 
-const GOAL_MARKS = /[#*`>~|\-_=[\]()!]/g;
+/** # * ` > ~ | - _ = [ ] ( ) ! : the marks the goal count takes for spaces. */
+const GOAL_MARKS = new Set([0x23, 0x2a, 0x60, 0x3e, 0x7e, 0x7c, 0x2d, 0x5f, 0x3d, 0x5b, 0x5d, 0x28, 0x29, 0x21]);
 
-/** The words of a text with its Markdown marks taken for spaces: the count every goal figure uses. */
+/**
+ * The words of a text with its Markdown marks taken for spaces: the count every goal figure
+ * uses. One pass without copying, since it runs on every change of the whole document.
+ */
 export function countGoalWords(text: string): number {
-  return countText(text.replace(GOAL_MARKS, " ")).words;
+  let words = 0;
+  let inWord = false;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (isWhiteSpace(code) || GOAL_MARKS.has(code)) {
+      inWord = false;
+    } else if (!inWord) {
+      inWord = true;
+      words++;
+    }
+  }
+  return words;
 }
 
 export function clampGoal(goal: number): number {
