@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
   libbrotli-dev libgtest-dev
   xvfb xauth xdotool libx11-dev chromium fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
+  dbus-daemon dbus-bin
 )
 missing=()
 for p in "${packages[@]}"; do
