@@ -1,6 +1,8 @@
 // Figures of the writing panel (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/writing-analysis.ts):
 //  - the sentence analysis of a 1 MiB document (mixed Markdown, Korean prose, English
-//    prose), median and slowest of 20 runs after 3 warm-up runs, in Node's engine;
+//    prose), median and slowest of 20 runs after 3 warm-up runs, in Node's engine, with the
+//    processor time per run beside them (on a shared machine the wall time also counts the
+//    time other programs held the processor);
 //  - typing in the middle of a 1 MiB document in the real program with writing mode off
 //    and with it on and the panel open: keystroke-to-paint latency (median, 95th
 //    percentile) and the longest main-thread task while typing and for 1 s after.
@@ -40,14 +42,16 @@ for (const [label, text] of documents) {
   for (let i = 0; i < 3; i++) analyzeText(text);
   const times: number[] = [];
   let result = analyzeText(text);
+  const cpuBefore = process.cpuUsage();
   for (let i = 0; i < 20; i++) {
     const start = performance.now();
     result = analyzeText(text);
     times.push(performance.now() - start);
   }
+  const cpu = process.cpuUsage(cpuBefore);
   console.log(
     `analysis of 1 MiB ${label} (${result.sentences} sentences): median ${percentile(times, 0.5).toFixed(1)} ms, ` +
-      `slowest ${Math.max(...times).toFixed(1)} ms`,
+      `slowest ${Math.max(...times).toFixed(1)} ms; processor time ${((cpu.user + cpu.system) / 1000 / 20).toFixed(1)} ms per run`,
   );
 }
 

@@ -97,9 +97,11 @@ export function App({ manager, host, controller }: AppProps) {
               onOpenLink={controller.openExternal}
             />
           </div>
+          {/* The statistics start from the documents as read, not from the empty tabs before: a
+              stored baseline of today would otherwise give way to an empty text at every start. */}
           <WritingDeskSlot
             text={active.content}
-            active={writingActive}
+            active={writingActive && view.startupFilesRead}
             visible={writingActive && !focusMode}
             onClose={commands.onToggleWritingMode}
             onEditGoal={controller.openDailyGoalPrompt}

@@ -256,3 +256,25 @@ describe("the daily-goal prompt", () => {
     expect(goals).toEqual([]);
   });
 });
+
+describe("the start-up reads", () => {
+  it("are marked done only once the command-line file has been read", async () => {
+    const { controller, host, manager } = setUp();
+    host.cliPath = "/d/a.md";
+    host.setText("/d/a.md", "Some words here.");
+    let release = () => undefined as void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const read = host.readFile.bind(host);
+    host.readFile = async (path) => {
+      await held;
+      return read(path);
+    };
+    controller.startUp();
+    await vi.runOnlyPendingTimersAsync();
+    expect(controller.view.get().startupFilesRead).toBe(false);
+    release();
+    await vi.runOnlyPendingTimersAsync();
+    expect(controller.view.get().startupFilesRead).toBe(true);
+    expect(manager.content).toBe("Some words here.");
+  });
+});

@@ -45,6 +45,8 @@ export interface ViewState extends ViewSettings {
   readonly toast: { readonly text: string; readonly serial: number } | null;
   readonly aboutVisible: boolean;
   readonly wordTargetPromptVisible: boolean;
+  /** The command-line file and the restored tabs' texts have been read (or failed to be). */
+  readonly startupFilesRead: boolean;
   /** The daily goal the daily-goal prompt opened on while it shows, else null. */
   readonly dailyGoalPrompt: number | null;
   /** The version the what's-new notice names while it shows, else null. */
@@ -141,6 +143,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     toast: null,
     aboutVisible: false,
     wordTargetPromptVisible: false,
+    startupFilesRead: false,
     dailyGoalPrompt: null,
     whatsNewVersion: null,
     website: "",
@@ -271,9 +274,12 @@ export function createController({ manager, host, settings, platform, hooks = de
     const start = view.get();
     platform.applyTheme(start.theme);
     writeBackFlagsThemeLanguage(settings, start);
-    ignoreFailure(manager.openCommandLineFile());
+    const commandLineFile = manager.openCommandLineFile();
+    ignoreFailure(commandLineFile);
     manager.persistTabs();
-    ignoreFailure(manager.restoreTabTexts());
+    const restoredTexts = manager.restoreTabTexts();
+    ignoreFailure(restoredTexts);
+    Promise.allSettled([commandLineFile, restoredTexts]).then(() => set({ startupFilesRead: true }));
     const notice = whatsNewVersion(settings.read(LAST_VERSION_KEY), APP_VERSION);
     if (notice !== null) set({ whatsNewVersion: notice });
     settings.write(LAST_VERSION_KEY, APP_VERSION);

@@ -110,6 +110,16 @@ describe("the writing panel", () => {
     expect(await page.page.$eval(".writing-progress-fill", (fill) => (fill as HTMLElement).style.width)).toBe("0%");
   });
 
+  it("goes on from today's stored baseline when the program starts with writing mode on", async () => {
+    const now = new Date();
+    const today = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, "0")}-${String(now.getDate()).padStart(2, "0")}`;
+    const page = await openWriting("One two three four five.", {
+      storage: { quillora_writing_baseline: JSON.stringify({ date: today, words: 2 }) },
+    });
+    await waitForRow(page, `Today 3 / 500`);
+    expect(JSON.parse((await page.stored("quillora_writing_baseline"))!)).toEqual({ date: today, words: 2 });
+  });
+
   it("sets the goal through the prompt, clamped to 1,000,000, and leaves it for a non-positive number", async () => {
     const page = await openWriting("");
     await page.page.click(".writing-link-btn");
