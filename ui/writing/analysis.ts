@@ -44,9 +44,11 @@ export function cleanMarkdown(markdown: string): string {
       .replace(/!\[[^\]]*\]\([^)]*\)/g, "")
       .replace(/\[([^\]]+)\]\([^)]+\)/g, "$1")
       .replace(/^---\n[\s\S]*?\n---/, "")
-      // Each mark becoming a space and each run of white space then becoming one space is one
-      // replacement of every run of marks and white space: one pass over a large text, not two.
-      .replace(/[\s#*_~>|\-=]+/g, " ")
+      // Marks becoming spaces and runs of white space then becoming one space is one replacement
+      // of every run of marks and white space by a space. Runs that already are one space are
+      // left out of it (longer runs, white space other than a space, or a mark), which spares a
+      // replacement between every two words of a large text.
+      .replace(/[\s#*_~>|\-=]{2,}|[^\S ]|[#*_~>|\-=]/g, " ")
       .trim()
   );
 }
@@ -56,19 +58,33 @@ function countMatches(text: string, pattern: RegExp): number {
 }
 
 const isHangulSyllable = (code: number) => code >= 0xac00 && code <= 0xd7af;
-const isVowel = (letter: number) =>
-  letter === 0x61 || letter === 0x65 || letter === 0x69 || letter === 0x6f || letter === 0x75 || letter === 0x79;
+
+const NOT_A_LETTER = 0;
+const CONSONANT = 1;
+const VOWEL = 2;
+const LETTER_E = 3;
 
 /**
- * The lower-case ASCII letter a code unit stands for after lower-casing, or 0. Besides A-Z
- * only the Kelvin sign and the capital I with dot above lower-case to ASCII letters.
+ * What each ASCII code unit is after lower-casing: no letter, a consonant, a vowel (y
+ * included) or an "e", the vowel a word may lose at its end.
  */
-function asciiLetter(code: number): number {
-  if (code >= 0x61 && code <= 0x7a) return code;
-  if (code >= 0x41 && code <= 0x5a) return code + 0x20;
-  if (code === 0x212a) return 0x6b;
-  if (code === 0x130) return 0x69;
-  return 0;
+const ASCII_LETTERS = (() => {
+  const kinds = new Uint8Array(128);
+  for (let code = 0x41; code <= 0x5a; code++) {
+    const letter = String.fromCharCode(code).toLowerCase();
+    const kind = letter === "e" ? LETTER_E : "aiouy".includes(letter) ? VOWEL : CONSONANT;
+    kinds[code] = kind;
+    kinds[code + 0x20] = kind;
+  }
+  return kinds;
+})();
+
+/** The kind of a code unit after lower-casing; besides A-Z only the Kelvin sign (k) and the capital I with dot above (i) lower-case to ASCII letters. */
+function letterKind(code: number): number {
+  if (code < 0x80) return ASCII_LETTERS[code];
+  if (code === 0x212a) return CONSONANT;
+  if (code === 0x130) return VOWEL;
+  return NOT_A_LETTER;
 }
 
 /**
@@ -81,25 +97,25 @@ export function countSyllables(text: string, start = 0, end = text.length): numb
   let hangul = 0;
   let letters = 0;
   let runs = 0;
-  let previous = 0;
-  let beforeLast = 0;
+  let previous = NOT_A_LETTER;
+  let beforeLast = NOT_A_LETTER;
   for (let i = start; i < end; i++) {
     const code = text.charCodeAt(i);
     if (isHangulSyllable(code)) {
       hangul++;
       continue;
     }
-    const letter = asciiLetter(code);
-    if (letter === 0) continue;
+    const kind = letterKind(code);
+    if (kind === NOT_A_LETTER) continue;
     letters++;
-    if (isVowel(letter) && !isVowel(previous)) runs++;
+    if (kind >= VOWEL && previous < VOWEL) runs++;
     beforeLast = previous;
-    previous = letter;
+    previous = kind;
   }
   if (hangul > 0) return hangul;
   if (letters === 0) return 0;
   // A final "e" that opened its own run of vowels goes with it; one that ended a longer run leaves the run.
-  if (previous === 0x65 && !isVowel(beforeLast)) runs--;
+  if (previous === LETTER_E && beforeLast < VOWEL) runs--;
   return Math.max(1, runs);
 }
 
