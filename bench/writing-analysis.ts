@@ -3,12 +3,14 @@
 //    prose), median and slowest of 20 runs after 3 warm-up runs, in Node's engine, with the
 //    processor time per run beside them (on a shared machine the wall time also counts the
 //    time other programs held the processor);
-//  - typing in the middle of a 1 MiB document in the real program with writing mode off
-//    and with it on and the panel open: keystroke-to-paint latency (median, 95th
-//    percentile) and the longest main-thread task while typing and for 1 s after.
+//  - typing in the middle of a 1 MiB document in the real program with writing mode off,
+//    with it on and the panel open, and with it on in focus mode (the panel hidden, the
+//    editor's own writing mode still on, which tells the panel's share from the editor's):
+//    keystroke-to-paint latency (median, 95th percentile) and the longest main-thread task
+//    while typing and for 1 s after.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, makeSandbox, removeSandbox } from "../e2e/harness";
+import { answerDialogs, launch, makeSandbox, removeSandbox } from "../e2e/harness";
 import { analyzeText } from "../ui/writing/analysis";
 import { markdownOfSize, percentile, typingFigures } from "./typing";
 
@@ -57,11 +59,22 @@ for (const [label, text] of documents) {
 
 // Typing: a fresh program per run, holding only the 1 MiB document, so that the two runs differ only in writing mode.
 const typingDocument = markdownOfSize(MIB);
-for (const writingMode of [false, true]) {
+const SETUPS = [
+  { label: "writing mode off", writingMode: false, focusMode: false },
+  { label: "writing mode on, panel open", writingMode: true, focusMode: false },
+  { label: "writing mode on in focus mode, panel hidden", writingMode: true, focusMode: true },
+];
+for (const { label, writingMode, focusMode } of SETUPS) {
   const sandbox = makeSandbox();
   const path = join(sandbox.docs, "doc-1MiB.md");
   writeFileSync(path, typingDocument);
-  const app = await launch(sandbox, { args: [path] });
+  // Opened with Ctrl+O once the window is up: while the page builds a large document it
+  // answers nothing, so a document given on the command line can outlast the start-up wait.
+  const app = await launch(sandbox);
+  answerDialogs(sandbox, [path]);
+  await app.page.keyboard.down("Control");
+  await app.page.keyboard.press("o");
+  await app.page.keyboard.up("Control");
   await app.page.waitForSelector(".editor-content .ProseMirror h2", { timeout: 170_000 });
   if (writingMode) {
     await app.page.keyboard.down("Control");
@@ -72,9 +85,13 @@ for (const writingMode of [false, true]) {
     // The panel is open once its analysis of the document shows.
     await app.page.waitForFunction(() => document.querySelectorAll(".writing-panel .writing-section").length === 5, { timeout: 60_000 });
   }
+  if (focusMode) {
+    await app.page.keyboard.press("F11");
+    await app.page.waitForSelector(".writing-panel", { hidden: true });
+  }
   const figures = await typingFigures(app);
   console.log(
-    `typing 200 keys in the 1 MiB document, writing mode ${writingMode ? "on, panel open" : "off"}: ` +
+    `typing 200 keys in the 1 MiB document, ${label}: ` +
       `keystroke to paint median ${percentile(figures.latencies, 0.5).toFixed(1)} ms, p95 ${percentile(figures.latencies, 0.95).toFixed(1)} ms; ` +
       `longest main-thread task ${figures.longestTask.toFixed(0)} ms (${figures.longTasks} tasks of 50 ms or more)`,
   );
