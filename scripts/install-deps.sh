@@ -10,6 +10,7 @@ packages=(
   libbrotli-dev libgtest-dev libsodium-dev openssl
   xvfb xauth xdotool libx11-dev chromium fonts-noto-cjk fonts-noto-color-emoji fonts-symbola
   poppler-utils xclip
+  dbus-daemon dbus-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@ import type { Store, TabManager } from "../documents";
 import { TabBar } from "../documents";
 import { LANGUAGES, LanguageContext, fillPlaceholder, languageFor } from "../i18n";
 import { THEMES } from "../styles/themes";
-import { StatusBar, wordTargetPromptText } from "../writing";
+import { StatusBar, WritingDeskSlot, wordTargetPromptText } from "../writing";
 import { ignoreFailure } from "./async";
 import type { Controller } from "./controller";
 import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
@@ -46,6 +46,7 @@ export function App({ manager, host, controller }: AppProps) {
   const active = tabs.tabs.find((tab) => tab.id === tabs.activeTabId) ?? tabs.tabs[0];
   const { focusMode } = view;
   const obstacle = useWysiwygObstacle(active, view.sourceMode, (key) => controller.showToast(t(key)));
+  const writingActive = view.writingMode && active.fileType === "markdown";
 
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
@@ -93,12 +94,21 @@ export function App({ manager, host, controller }: AppProps) {
               tab={active}
               kind={chooseEditor(active.fileType, view, obstacle)}
               fontSize={view.fontSize}
-              writingMode={view.writingMode && active.fileType === "markdown"}
+              writingMode={writingActive}
               editorRef={controller.editorRef}
               onChange={controller.editorChangedIn}
               onOpenLink={controller.openExternal}
             />
           </div>
+          {/* The statistics start from the documents as read, not from the empty tabs before: a
+              stored baseline of today would otherwise give way to an empty text at every start. */}
+          <WritingDeskSlot
+            text={active.content}
+            active={writingActive && view.startupFilesRead}
+            visible={writingActive && !focusMode}
+            onClose={commands.onToggleWritingMode}
+            onEditGoal={controller.openDailyGoalPrompt}
+          />
         </div>
         {!focusMode && (
           <StatusBar
@@ -121,6 +131,14 @@ export function App({ manager, host, controller }: AppProps) {
           defaultValue={wordTargetPromptText(view.wordTarget)}
           onConfirm={controller.confirmWordTarget}
           onCancel={controller.cancelWordTarget}
+        />
+        <PromptDialog
+          visible={view.dailyGoalPrompt !== null}
+          title={t("writing.goalPrompt")}
+          placeholder="500"
+          defaultValue={String(view.dailyGoalPrompt ?? "")}
+          onConfirm={controller.confirmDailyGoal}
+          onCancel={controller.cancelDailyGoal}
         />
         <MessageDialog
           visible={view.whatsNewVersion !== null}

@@ -228,3 +228,53 @@ describe("change reports of an editor", () => {
     expect(copies).toEqual([null, handle]);
   });
 });
+
+describe("the daily-goal prompt", () => {
+  it.each([
+    ["750", [750]],
+    ["5000000", [5000000]],
+    [" 42 words", [42]],
+    ["0", []],
+    ["-5", []],
+    ["", []],
+  ])("confirming %j passes %j to the panel's goal", (text, passed) => {
+    const { controller } = setUp();
+    const goals: number[] = [];
+    controller.openDailyGoalPrompt(500, (goal) => goals.push(goal));
+    expect(controller.view.get().dailyGoalPrompt).toBe(500);
+    controller.confirmDailyGoal(text);
+    expect(goals).toEqual(passed);
+    expect(controller.view.get().dailyGoalPrompt).toBeNull();
+  });
+
+  it("changes nothing when cancelled", () => {
+    const { controller } = setUp();
+    const goals: number[] = [];
+    controller.openDailyGoalPrompt(1234, (goal) => goals.push(goal));
+    controller.cancelDailyGoal();
+    expect(controller.view.get().dailyGoalPrompt).toBeNull();
+    expect(goals).toEqual([]);
+  });
+});
+
+describe("the start-up reads", () => {
+  it("are marked done only once the command-line file has been read", async () => {
+    const { controller, host, manager } = setUp();
+    host.cliPath = "/d/a.md";
+    host.setText("/d/a.md", "Some words here.");
+    let release = () => undefined as void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const read = host.readFile.bind(host);
+    host.readFile = async (path) => {
+      await held;
+      return read(path);
+    };
+    controller.startUp();
+    await vi.runOnlyPendingTimersAsync();
+    expect(controller.view.get().startupFilesRead).toBe(false);
+    release();
+    await vi.runOnlyPendingTimersAsync();
+    expect(controller.view.get().startupFilesRead).toBe(true);
+    expect(manager.content).toBe("Some words here.");
+  });
+});

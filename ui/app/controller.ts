@@ -46,6 +46,10 @@ export interface ViewState extends ViewSettings {
   readonly toast: { readonly text: string; readonly serial: number } | null;
   readonly aboutVisible: boolean;
   readonly wordTargetPromptVisible: boolean;
+  /** The command-line file and the restored tabs' texts have been read (or failed to be). */
+  readonly startupFilesRead: boolean;
+  /** The daily goal the daily-goal prompt opened on while it shows, else null. */
+  readonly dailyGoalPrompt: number | null;
   /** The version the what's-new notice names while it shows, else null. */
   readonly whatsNewVersion: string | null;
   /** The maker's web address as the host reports it; empty until it has. */
@@ -98,6 +102,11 @@ export interface Controller {
   /** The word-target prompt's confirmed text: read as the target (or none), the prompt closes. */
   confirmWordTarget(text: string): void;
   cancelWordTarget(): void;
+  /** The writing panel's "Set goal": the prompt opens on `goal`; a confirmed positive number goes to `setGoal`. */
+  openDailyGoalPrompt(goal: number, setGoal: (goal: number) => void): void;
+  /** The daily-goal prompt's confirmed text: a positive integer becomes the goal, anything else changes nothing; the prompt closes. */
+  confirmDailyGoal(text: string): void;
+  cancelDailyGoal(): void;
   closeWhatsNew(): void;
   openExternal(url: string): void;
   openFeedback(): void;
@@ -135,6 +144,8 @@ export function createController({ manager, host, settings, platform, hooks = de
     toast: null,
     aboutVisible: false,
     wordTargetPromptVisible: false,
+    startupFilesRead: false,
+    dailyGoalPrompt: null,
     whatsNewVersion: null,
     website: "",
   });
@@ -143,6 +154,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     view.update((v) => ({ ...v, [name]: !v[name] }));
   const active = () => manager.activeTab;
   const editorRef: { current: EditorHandle | null } = { current: null };
+  let setDailyGoal: (goal: number) => void = () => undefined;
 
   let toastSerial = 0;
   let toastTimer: ReturnType<typeof setTimeout> | undefined;
@@ -264,9 +276,12 @@ export function createController({ manager, host, settings, platform, hooks = de
     const start = view.get();
     platform.applyTheme(start.theme);
     writeBackFlagsThemeLanguage(settings, start);
-    ignoreFailure(manager.openCommandLineFile());
+    const commandLineFile = manager.openCommandLineFile();
+    ignoreFailure(commandLineFile);
     manager.persistTabs();
-    ignoreFailure(manager.restoreTabTexts());
+    const restoredTexts = manager.restoreTabTexts();
+    ignoreFailure(restoredTexts);
+    Promise.allSettled([commandLineFile, restoredTexts]).then(() => set({ startupFilesRead: true }));
     const notice = whatsNewVersion(settings.read(LAST_VERSION_KEY), APP_VERSION);
     if (notice !== null) set({ whatsNewVersion: notice });
     settings.write(LAST_VERSION_KEY, APP_VERSION);
@@ -316,6 +331,17 @@ export function createController({ manager, host, settings, platform, hooks = de
     closeAbout: () => set({ aboutVisible: false }),
     confirmWordTarget: (text) => set({ wordTarget: parseWordTarget(text), wordTargetPromptVisible: false }),
     cancelWordTarget: () => set({ wordTargetPromptVisible: false }),
+    openDailyGoalPrompt: (goal, setGoal) => {
+      setDailyGoal = setGoal;
+      set({ dailyGoalPrompt: goal });
+    },
+    confirmDailyGoal: (text) => {
+      // The goal prompt reads its text as the word-target prompt does.
+      const goal = parseWordTarget(text);
+      if (goal !== null) setDailyGoal(goal);
+      set({ dailyGoalPrompt: null });
+    },
+    cancelDailyGoal: () => set({ dailyGoalPrompt: null }),
     closeWhatsNew: () => set({ whatsNewVersion: null }),
     openExternal: (url) => ignoreFailure(openExternal(host, url)),
     openFeedback: () => {

@@ -12,3 +12,5 @@ export {
 export { statusBarContent } from "./statusBarContent";
 export type { StatusBarProps, StatusBarContent, StatusItem } from "./statusBarContent";
 export { StatusBar } from "./StatusBar";
+export { WritingDeskSlot } from "./WritingDeskSlot";
+export type { WritingDeskProps } from "./WritingDeskSlot";

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "assets/assetschemehandler.h"
 #include "bridge/hostbridge.h"
+#include "platform/desktopnotifications.h"
 #include "platform/terminationsignals.h"
 #include "services/appservice.h"
 #include "services/dialogservice.h"
@@ -14,11 +15,13 @@
 #include "services/updaterservice.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
+#include "window/webpage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QWebEngineNotification>
 #include <QWebEngineProfile>
 
 namespace quillora {
@@ -82,6 +85,13 @@ void HostApp::createProfile()
     m_profile->setPersistentStoragePath(dataDir.filePath(QStringLiteral("webengine")));
     m_profile->setCachePath(dataDir.filePath(QStringLiteral("cache")));
     m_profile->installUrlSchemeHandler(AssetSchemeHandler::Scheme, new AssetSchemeHandler(m_profile.get()));
+    auto *notifications = new platform::DesktopNotifications(this);
+    m_profile->setNotificationPresenter([notifications](std::unique_ptr<QWebEngineNotification> notification) {
+        if (!WebPage::isInterfaceUrl(notification->origin()))
+            return;
+        notifications->show(notification->title(), notification->message());
+        notification->show();
+    });
 }
 
 void HostApp::start()

@@ -12,12 +12,21 @@ namespace quillora {
 WebPage::WebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        setFeaturePermission(origin, feature, permissionFor(origin, feature));
+    });
 }
 
 bool WebPage::isInterfaceUrl(const QUrl &url)
 {
     return url.scheme() == QLatin1String(AssetSchemeHandler::Scheme)
            && url.host() == QLatin1String(AssetSchemeHandler::Host);
+}
+
+QWebEnginePage::PermissionPolicy WebPage::permissionFor(const QUrl &securityOrigin, Feature feature)
+{
+    return feature == Notifications && isInterfaceUrl(securityOrigin) ? PermissionGrantedByUser
+                                                                       : PermissionDeniedByUser;
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)

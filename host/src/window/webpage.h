@@ -4,8 +4,9 @@
 
 namespace quillora {
 
-// The interface document's page: it may not leave its own origin in the main frame and
-// may not open windows of its own.
+// The interface document's page: it may not leave its own origin in the main frame, may
+// not open windows of its own, and may show notifications but use no other device or
+// feature that asks for permission.
 class WebPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ public:
     WebPage(QWebEngineProfile *profile, QObject *parent);
 
     static bool isInterfaceUrl(const QUrl &url);
+    // The answer to a page asking for `feature`: notifications for the interface's own
+    // origin, nothing for any other origin or feature.
+    static PermissionPolicy permissionFor(const QUrl &securityOrigin, Feature feature);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
