@@ -9,6 +9,7 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/recoveryjournal.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
 
@@ -34,6 +35,11 @@ HostApp::HostApp(QStringList arguments)
     opener->registerOperations(*m_bridge);
     windows->registerOperations(*m_bridge);
     app->registerOperations(*m_bridge);
+    // Benchmarks compare typing with and without the journal in one run.
+    if (qEnvironmentVariableIsEmpty("QUILLORA_TEST_JOURNAL_OFF")) {
+        auto *journal = new RecoveryJournal(dataFolder().filePath(QStringLiteral("recovery")), this);
+        journal->registerOperations(*m_bridge);
+    }
 
     createProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
@@ -55,11 +61,16 @@ HostApp::~HostApp()
     m_profile.reset();
 }
 
+QDir HostApp::dataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                + QString::fromLatin1(identity::Identifier));
+}
+
 void HostApp::createProfile()
 {
     const QString identifier = QString::fromLatin1(identity::Identifier);
-    const QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-                       + identifier);
+    const QDir dataDir = dataFolder();
     m_profile = std::make_unique<QWebEngineProfile>(identifier);
     m_profile->setPersistentStoragePath(dataDir.filePath(QStringLiteral("webengine")));
     m_profile->setCachePath(dataDir.filePath(QStringLiteral("cache")));

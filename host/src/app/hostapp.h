@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QObject>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ public:
     void handleSecondLaunch(const QStringList &arguments);
 
 private:
+    // The program's per-user data: the web profile and the recovery journal.
+    static QDir dataFolder();
     void createProfile();
 
     QStringList m_arguments;
