@@ -146,4 +146,9 @@ export const en: TextTable = {
 
   "toast.copiedPlainText": "Copied as plain text",
   "toast.copyFailed": "Nothing to copy",
+
+  "recovery.restored": "Recovered unsaved text in {count} tab(s)",
+  "recovery.title": "Unsaved work recovered",
+  "recovery.changedOnDisk": "{names} changed on disk after your last edits here. Both versions are open: the file as it is now, and your unsaved text in a new tab.",
+  "recovery.setAside": "{count} piece(s) of unsaved text could not be read back; they were kept in the \"unreadable\" folder of the recovery folder.",
 };
