@@ -32,6 +32,13 @@ async function typeAtEnd(page: Page, text: string): Promise<void> {
   await page.keyboard.type(text);
 }
 
+/** Whether the active plain-text view shows exactly `text` (compared in the page: it may be long). */
+const shownTextIs = (page: Page, text: string) =>
+  page.evaluate((length: number, tail: string) => {
+    const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
+    return area !== null && area.value.length === length && area.value.endsWith(tail);
+  }, text.length, text.slice(-300));
+
 const toastText = (page: Page) => page.evaluate(() => document.querySelector(".app-toast")?.textContent ?? "");
 
 describe("recovering unsaved work", () => {
@@ -116,6 +123,46 @@ describe("recovering unsaved work", () => {
     await waitFor("the unsaved text in the new tab", async () => (await editorText(second.page)) === "original\nmine");
     await second.page.click(".tabbar-tab");
     await waitFor("the file as it is on disk", async () => (await editorText(second.page)) === "theirs\n");
+  });
+
+  it("shows after each of 20 kills during typing in a 1 MiB document the text of the last whole journal write", { timeout: 600_000 }, async () => {
+    const path = join(session.sandbox.docs, "long.txt");
+    const line = "The quick brown fox jumps over the lazy dog, 다람쥐 헌 쳇바퀴에 타고파.\n";
+    writeFileSync(path, line.repeat(Math.ceil((1024 * 1024) / Buffer.byteLength(line))));
+    // Every round starts from a journal entry: the first one is written before the kills begin.
+    const first = await session.start({ args: [path] });
+    await waitFor("the document", () => shownTextIs(first.page, readFileSync(path, "utf8")), 30_000);
+    await typeAtEnd(first.page, "start ");
+    await waitFor("the first entry", () => journalWritten(1));
+    let expected = journalTexts()[0];
+    await killHard(first);
+
+    for (let round = 0; round < 20; round++) {
+      const app = await session.start();
+      await waitFor(`round ${round}: the text of the last journal write`, () => shownTextIs(app.page, expected), 30_000);
+      await cursorToEnd(app.page);
+      let typed = "";
+      let killed = false;
+      const typing = (async () => {
+        for (let n = 0; !killed; n++) {
+          const word = `r${round}w${n} `;
+          await app.page.keyboard.type(word);
+          typed += word;
+        }
+      })().catch(() => undefined);
+      await new Promise((r) => setTimeout(r, 300 + Math.random() * 2500));
+      killed = true;
+      await killHard(app);
+      await typing;
+
+      // Whole entries only: the one entry is the text before this round plus part of what was typed in it.
+      const texts = journalTexts();
+      expect(texts).toHaveLength(1);
+      const [text] = texts;
+      expect(text.startsWith(expected), `round ${round}`).toBe(true);
+      expect(typed.startsWith(text.slice(expected.length)), `round ${round}`).toBe(true);
+      expected = text;
+    }
   });
 
   it("starts with an unreadable journal entry set aside, not deleted", async () => {
