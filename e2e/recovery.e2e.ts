@@ -2,7 +2,7 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSy
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
-import { cursorToEnd, dialogLog, editorText, pressWithControl, tabState, waitFor, type Quillora } from "./harness";
+import { answerDialogs, cursorToEnd, dialogLog, editorText, pressWithControl, tabState, waitFor, type Quillora } from "./harness";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
@@ -104,6 +104,23 @@ describe("recovering unsaved work", () => {
     expect((await tabState(second.page)).modified).toEqual([]);
     expect(await toastText(second.page)).toBe("");
     expect(readdirSync(journalFolder())).toEqual([]);
+  });
+
+  it("forgets the unsaved text the user chose to throw away when closing the window", async () => {
+    const path = join(session.sandbox.docs, "discard.txt");
+    writeFileSync(path, "kept\n");
+    const first = await session.start({ args: [path] });
+    await waitFor("the file's text", async () => (await editorText(first.page)) === "kept\n");
+    await typeAtEnd(first.page, "thrown away");
+    await waitFor("the text in the journal", () => journalWritten(1));
+    answerDialogs(session.sandbox, ["닫기"]);
+    first.requestClose();
+    expect(await first.exited).toBe(0);
+    expect(readdirSync(journalFolder())).toEqual([]);
+
+    const second = await session.start({ args: [path] });
+    await waitFor("the file's text", async () => (await editorText(second.page)) === "kept\n");
+    expect((await tabState(second.page)).modified).toEqual([]);
   });
 
   it("keeps both versions when another program changed the file before the restart, and says so", async () => {
