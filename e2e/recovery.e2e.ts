@@ -39,6 +39,17 @@ const shownTextIs = (page: Page, text: string) =>
     return area !== null && area.value.length === length && area.value.endsWith(tail);
   }, text.length, text.slice(-300));
 
+/** Starts the program with a file `name` holding `saved`, types `typed` at its end and waits until the journal holds it. */
+async function startWithUnsavedText(name: string, saved: string, typed: string): Promise<{ app: Quillora; path: string }> {
+  const path = join(session.sandbox.docs, name);
+  writeFileSync(path, saved);
+  const app = await session.start({ args: [path] });
+  await waitFor("the file's text", async () => (await editorText(app.page)) === saved);
+  await typeAtEnd(app.page, typed);
+  await waitFor("the text in the journal", () => journalWritten(1) && journalTexts()[0] === saved + typed);
+  return { app, path };
+}
+
 const toastText = (page: Page) => page.evaluate(() => document.querySelector(".app-toast")?.textContent ?? "");
 
 describe("recovering unsaved work", () => {
@@ -67,12 +78,7 @@ describe("recovering unsaved work", () => {
   });
 
   it("recovers from a crash of the web view's renderer without a restart of the program", async () => {
-    const path = join(session.sandbox.docs, "crash.txt");
-    writeFileSync(path, "before\n");
-    const app = await session.start({ args: [path] });
-    await waitFor("the file's text", async () => (await editorText(app.page)) === "before\n");
-    await typeAtEnd(app.page, "after");
-    await waitFor("the text in the journal", () => journalTexts()[0] === "before\nafter");
+    const { app } = await startWithUnsavedText("crash.txt", "before\n", "after");
 
     const renderers = rendererProcessesOf(app.process.pid!);
     expect(renderers.length).toBeGreaterThan(0);
@@ -88,12 +94,7 @@ describe("recovering unsaved work", () => {
   });
 
   it("leaves no journal once everything is saved, and recovers nothing after a kill", async () => {
-    const path = join(session.sandbox.docs, "saved.txt");
-    writeFileSync(path, "a\n");
-    const first = await session.start({ args: [path] });
-    await waitFor("the file's text", async () => (await editorText(first.page)) === "a\n");
-    await typeAtEnd(first.page, "b");
-    await waitFor("the text in the journal", () => journalWritten(1));
+    const { app: first, path } = await startWithUnsavedText("saved.txt", "a\n", "b");
     await pressWithControl(first.page, "s");
     await waitFor("the journal emptied", () => existsSync(journalFolder()) && readdirSync(journalFolder()).length === 0);
     await killHard(first);
@@ -107,12 +108,7 @@ describe("recovering unsaved work", () => {
   });
 
   it("forgets the unsaved text the user chose to throw away when closing the window", async () => {
-    const path = join(session.sandbox.docs, "discard.txt");
-    writeFileSync(path, "kept\n");
-    const first = await session.start({ args: [path] });
-    await waitFor("the file's text", async () => (await editorText(first.page)) === "kept\n");
-    await typeAtEnd(first.page, "thrown away");
-    await waitFor("the text in the journal", () => journalWritten(1));
+    const { app: first, path } = await startWithUnsavedText("discard.txt", "kept\n", "thrown away");
     answerDialogs(session.sandbox, ["닫기"]);
     first.requestClose();
     expect(await first.exited).toBe(0);
@@ -124,12 +120,7 @@ describe("recovering unsaved work", () => {
   });
 
   it("keeps both versions when another program changed the file before the restart, and says so", async () => {
-    const path = join(session.sandbox.docs, "shared.txt");
-    writeFileSync(path, "original\n");
-    const first = await session.start({ args: [path] });
-    await waitFor("the file's text", async () => (await editorText(first.page)) === "original\n");
-    await typeAtEnd(first.page, "mine");
-    await waitFor("the text in the journal", () => journalWritten(1));
+    const { app: first, path } = await startWithUnsavedText("shared.txt", "original\n", "mine");
     await killHard(first);
     writeFileSync(path, "theirs\n");
 
