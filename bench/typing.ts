@@ -6,11 +6,21 @@ export function percentile(values: number[], p: number): number {
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 }
 
+export interface TypingFigures {
+  latencies: number[];
+  longestTask: number;
+  longTasks: number;
+}
+
 /**
- * Types 200 keys into a paragraph in the middle of the open document and gives the
- * keystroke-to-paint latencies and the longest main-thread task meanwhile.
+ * Types `text` into a paragraph in the middle of the open document, `delay` ms between keys
+ * and `pauseMs` more after every `pauseEvery` keys (0: no pauses), and gives every key's
+ * time to paint and the longest main-thread task meanwhile and for 1 s after.
  */
-export async function typingFigures(app: Quillora): Promise<{ latencies: number[]; longestTask: number; longTasks: number }> {
+export async function typingFigures(
+  app: Quillora,
+  { text = "typing in the middle of a large document ".repeat(5).slice(0, 200), delay = 30, pauseEvery = 0, pauseMs = 0 } = {},
+): Promise<TypingFigures> {
   const page = app.page;
   await page.evaluate(() => {
     const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
@@ -54,8 +64,10 @@ export async function typingFigures(app: Quillora): Promise<{ latencies: number[
     getSelection()!.addRange(range);
   });
   await page.focus(".editor-content .ProseMirror");
-  const text = "typing in the middle of a large document ".repeat(5).slice(0, 200);
-  await page.keyboard.type(text, { delay: 30 });
+  for (let at = 0; at < text.length; at += pauseEvery || text.length) {
+    await page.keyboard.type(text.slice(at, at + (pauseEvery || text.length)), { delay });
+    if (pauseMs > 0) await new Promise((r) => setTimeout(r, pauseMs));
+  }
   await new Promise((r) => setTimeout(r, 1000));
   return page.evaluate(() => {
     const probe = (window as any).__probe;

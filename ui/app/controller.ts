@@ -5,7 +5,7 @@
 import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
 import type { EditorHandle } from "../editing";
-import { translate } from "../i18n";
+import { fillPlaceholder, translate } from "../i18n";
 import { countText, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
 import { ignoreFailure } from "./async";
@@ -67,7 +67,7 @@ export interface WindowPlatform {
   print(): void;
 }
 
-export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow"> & OutputHost;
+export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow" | "message"> & OutputHost;
 
 export interface ControllerOptions {
   manager: TabManager;
@@ -191,6 +191,21 @@ export function createController({ manager, host, settings, platform, hooks = de
   const recount = () => set({ counts: countText(manager.content) });
   const output = (): OutputContext => ({ lang: view.get().lang, host, editor: editorRef.current, showToast });
 
+  // What came back from the last run is told in a toast; a file changed on disk meanwhile,
+  // or a journal entry that could not be read, needs a message the user cannot miss.
+  async function recoverUnsavedWork(): Promise<void> {
+    const report = await manager.recoverUnsavedWork();
+    const { lang } = view.get();
+    if (report.recovered > 0) showToast(fillPlaceholder(translate(lang, "recovery.restored"), "{count}", report.recovered));
+    const notes: string[] = [];
+    if (report.changedOnDisk.length > 0) {
+      const names = report.changedOnDisk.map((name) => `"${name}"`).join(", ");
+      notes.push(fillPlaceholder(translate(lang, "recovery.changedOnDisk"), "{names}", names));
+    }
+    if (report.setAside > 0) notes.push(fillPlaceholder(translate(lang, "recovery.setAside"), "{count}", report.setAside));
+    if (notes.length > 0) await host.message({ title: translate(lang, "recovery.title"), kind: "warning", message: notes.join("\n\n") });
+  }
+
   const commands: AppCommands = {
     onNew: (type = "markdown") => manager.newFile(type),
     onOpen: () => ignoreFailure(manager.openFile()),
@@ -279,9 +294,9 @@ export function createController({ manager, host, settings, platform, hooks = de
     const commandLineFile = manager.openCommandLineFile();
     ignoreFailure(commandLineFile);
     manager.persistTabs();
-    const restoredTexts = manager.restoreTabTexts();
-    ignoreFailure(restoredTexts);
-    Promise.allSettled([commandLineFile, restoredTexts]).then(() => set({ startupFilesRead: true }));
+    const recovered = manager.restoreTabTexts().catch(() => undefined).then(recoverUnsavedWork);
+    ignoreFailure(recovered);
+    Promise.allSettled([commandLineFile, recovered]).then(() => set({ startupFilesRead: true }));
     const notice = whatsNewVersion(settings.read(LAST_VERSION_KEY), APP_VERSION);
     if (notice !== null) set({ whatsNewVersion: notice });
     settings.write(LAST_VERSION_KEY, APP_VERSION);

@@ -7,7 +7,8 @@ import type { HostClient } from "../host";
  * editors still hold back into the tabs, synchronously, so that a character typed just
  * before the request counts. With unsaved tabs it asks once:
  * "save and close" writes every modified tab in list order (untitled ones through the save
- * dialog) and closes only when all were written; "close" discards the edits; a dismissed
+ * dialog) and closes only when all were written; "close" discards the edits, the recovery
+ * journal's copies included; a dismissed
  * question keeps the window open.
  */
 export async function answerCloseRequest(
@@ -33,7 +34,10 @@ export async function answerCloseRequest(
         // A cancelled dialog or a failed write keeps the window and every unsaved text.
         if (!(await manager.saveTab(id))) return;
       }
-    } else if (answer !== labels.close) {
+    } else if (answer === labels.close) {
+      // Thrown away on purpose: nothing of it may come back at the next start.
+      await manager.discardUnsavedWork();
+    } else {
       return;
     }
   }

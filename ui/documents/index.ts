@@ -6,6 +6,8 @@ export { decodeDocument, readDocumentText } from "./decode";
 export type { DocumentText } from "./decode";
 export { unsavedChangesMessage, UNSAVED_CHANGES_TITLE, DEFAULT_DIALOG_LABELS } from "./questions";
 export { createTabManager } from "./tabManager";
+export { journalHostOf } from "./recovery";
+export type { JournalHost, RecoveryReport } from "./recovery";
 export type { TabManager, TabManagerOptions } from "./tabManager";
 export type { DocumentHost } from "./fileOperations";
 export type { Store } from "./store";

@@ -13,6 +13,8 @@ import type { DocumentContext, DocumentHost } from "./fileOperations";
 import { DEFAULT_DIALOG_LABELS, UNSAVED_CHANGES_TITLE, unsavedChangesMessage } from "./questions";
 import { RECENT_FILES_KEY, parseRecentFiles, pushRecent, withoutRecent } from "./recentFiles";
 import { ACTIVE_TAB_KEY, OPEN_TABS_KEY, restoreTabList, serializeOpenTabs } from "./restore";
+import { recoverEntries, startJournalWriter } from "./recovery";
+import type { JournalHost, JournalWriter, RecoveryReport } from "./recovery";
 import { createStore } from "./store";
 import type { Store } from "./store";
 import {
@@ -79,6 +81,13 @@ export interface TabManager {
   restoreTabTexts(): Promise<void>;
   /** Writes the open-tab list and the active path to the settings store. */
   persistTabs(): void;
+  /**
+   * Once at start, after the restored tabs were read: puts back the unsaved text the
+   * recovery journal kept from the last run, then keeps the journal from now on.
+   */
+  recoverUnsavedWork(): Promise<RecoveryReport>;
+  /** Empties the recovery journal: the user chose to close without saving. */
+  discardUnsavedWork(): Promise<void>;
 
   /** Opens a recent file; one that cannot be read leaves the list. */
   openRecentFile(path: string): Promise<void>;
@@ -90,6 +99,8 @@ export interface TabManagerOptions {
   settings: SettingsStore;
   /** The local clock in ms since 1970 UTC; replaceable in tests. */
   now?: () => number;
+  /** The host's recovery journal; without it unsaved work is not journaled. */
+  journal?: JournalHost;
 }
 
 /**
@@ -97,7 +108,7 @@ export interface TabManagerOptions {
  * the texts come with `restoreTabTexts`). From then on the list and the active path are
  * stored after every change of either.
  */
-export function createTabManager({ host, settings, now = Date.now }: TabManagerOptions): TabManager {
+export function createTabManager({ host, settings, now = Date.now, journal }: TabManagerOptions): TabManager {
   const newId = createTabIdSource();
   const restored = restoreTabList(settings.read(OPEN_TABS_KEY), settings.read(ACTIVE_TAB_KEY), newId);
   const restoredIds = restored.tabs.filter((t) => t.filePath !== null).map((t) => t.id);
@@ -146,6 +157,21 @@ export function createTabManager({ host, settings, now = Date.now }: TabManagerO
     }
   }
 
+  let journalWriter: JournalWriter | undefined;
+  async function recoverUnsavedWork(): Promise<RecoveryReport> {
+    const nothing: RecoveryReport = { recovered: 0, changedOnDisk: [], setAside: 0 };
+    if (!journal || journalWriter) return nothing;
+    const contents = await journal.read().catch(() => undefined);
+    const { report } = contents ? await recoverEntries(ctx, contents) : { report: nothing };
+    journalWriter = startJournalWriter({ store, journal, now });
+    // The last run's entries go only once their texts are in this run's entries.
+    await journalWriter.flush();
+    for (const { key } of contents?.entries ?? []) {
+      if (!journalWriter.owns(key)) await journal.remove(key).catch(() => undefined);
+    }
+    return report;
+  }
+
   const active = () => activeTabOf(store.get());
 
   return {
@@ -192,6 +218,10 @@ export function createTabManager({ host, settings, now = Date.now }: TabManagerO
     openCommandLineFile: () => openCommandLineFile(ctx),
     restoreTabTexts: () => restoreTabTexts(ctx, settings, restoredIds),
     persistTabs,
+    recoverUnsavedWork,
+    discardUnsavedWork: async () => {
+      await (journalWriter ? journalWriter.discardAll() : journal?.clear().catch(() => undefined));
+    },
     async openRecentFile(path) {
       try {
         await loadFileFromPath(ctx, path);

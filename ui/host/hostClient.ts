@@ -32,7 +32,8 @@ export interface MessageOptions {
   message: string;
   title?: string;
   kind?: "info" | "warning" | "error";
-  buttons: MessageButtons;
+  /** Without buttons the box has one OK button. */
+  buttons?: MessageButtons;
 }
 
 export interface AskOptions {

@@ -149,4 +149,8 @@ export const en: TextTable = {
 
   "toast.plainTextTooLarge": "This file is too large for the formatted editor; it opens as plain text",
   "toast.plainTextTooComplex": "This document's structure is too complex for the formatted editor; it opens as plain text",
+  "recovery.restored": "Recovered unsaved text in {count} tab(s)",
+  "recovery.title": "Unsaved work recovered",
+  "recovery.changedOnDisk": "{names} changed on disk after your last edits here. Both versions are open: the file as it is now, and your unsaved text in a new tab.",
+  "recovery.setAside": "{count} piece(s) of unsaved text could not be read back; they were kept in the \"unreadable\" folder of the recovery folder.",
 };

@@ -149,4 +149,8 @@ export const ja: TextTable = {
 
   "toast.plainTextTooLarge": "ファイルが大きすぎるため、プレーンテキストで開きます",
   "toast.plainTextTooComplex": "文書の構造が複雑すぎるため、プレーンテキストで開きます",
+  "recovery.restored": "保存されていない内容を {count} 個のタブに復元しました",
+  "recovery.title": "保存されていない内容の復元",
+  "recovery.changedOnDisk": "{names} は最後の編集の後に別のプログラムで変更されました。両方のバージョンを開きました: ディスク上の現在のファイルと、新しいタブの保存されていない内容です。",
+  "recovery.setAside": "保存されていない内容 {count} 件を読み込めなかったため、復元フォルダーの \"unreadable\" フォルダーに保管しました。",
 };

@@ -169,6 +169,11 @@ export const ko = {
   // Why a Markdown file shows as plain text instead of the formatted editor.
   "toast.plainTextTooLarge": "파일이 너무 커서 일반 텍스트로 엽니다",
   "toast.plainTextTooComplex": "문서 구조가 너무 복잡해 일반 텍스트로 엽니다",
+  // Recovery of unsaved work after the program ended without saving.
+  "recovery.restored": "저장하지 않은 내용을 {count}개 탭에 복구했습니다",
+  "recovery.title": "저장하지 않은 내용 복구",
+  "recovery.changedOnDisk": "{names} 파일이 마지막 편집 이후 다른 프로그램에서 변경되었습니다. 두 버전을 모두 열었습니다: 디스크의 현재 파일과, 새 탭의 저장하지 않은 내용입니다.",
+  "recovery.setAside": "저장하지 않은 내용 {count}개를 읽을 수 없어 복구 폴더의 \"unreadable\" 폴더에 보관했습니다.",
 } as const;
 
 /** A key of the text tables. */

@@ -12,6 +12,7 @@
 #include "services/openerservice.h"
 #include "services/printservice.h"
 #include "services/processservice.h"
+#include "services/recoveryjournal.h"
 #include "services/updaterservice.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
@@ -46,6 +47,11 @@ HostApp::HostApp(QStringList arguments)
     updater->registerOperations(*m_bridge);
     process->registerOperations(*m_bridge);
     prints->registerOperations(*m_bridge);
+    // Benchmarks compare typing with and without the journal in one run.
+    if (qEnvironmentVariableIsEmpty("QUILLORA_TEST_JOURNAL_OFF")) {
+        auto *journal = new RecoveryJournal(dataFolder().filePath(QStringLiteral("recovery")), this);
+        journal->registerOperations(*m_bridge);
+    }
 
     createProfile();
     m_window = std::make_unique<MainWindow>(m_profile.get(), m_bridge, CommandLine::windowTitle(m_arguments));
@@ -76,11 +82,16 @@ HostApp::~HostApp()
     m_profile.reset();
 }
 
+QDir HostApp::dataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                + QString::fromLatin1(identity::Identifier));
+}
+
 void HostApp::createProfile()
 {
     const QString identifier = QString::fromLatin1(identity::Identifier);
-    const QDir dataDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-                       + identifier);
+    const QDir dataDir = dataFolder();
     m_profile = std::make_unique<QWebEngineProfile>(identifier);
     m_profile->setPersistentStoragePath(dataDir.filePath(QStringLiteral("webengine")));
     m_profile->setCachePath(dataDir.filePath(QStringLiteral("cache")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QObject>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ public:
     bool restartRequested() const { return m_restartRequested; }
 
 private:
+    // The program's per-user data: the web profile and the recovery journal.
+    static QDir dataFolder();
     void createProfile();
 
     QStringList m_arguments;

@@ -6,6 +6,7 @@
 #include "window/webpage.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +22,10 @@ namespace quillora {
 namespace {
 
 const QString CloseRequested = QStringLiteral("close-requested");
+
+// A renderer that ends this many times within the window is not started again.
+constexpr int CrashLoopCount = 3;
+constexpr qint64 CrashLoopWindowMs = 60'000;
 
 } // namespace
 
@@ -63,7 +68,12 @@ void MainWindow::setUpPage(QWebEngineProfile *profile)
         m_rendererAlive = true;
         m_closePending = false;
     });
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_rendererAlive = false; });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                m_rendererAlive = false;
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    reloadAfterCrash();
+            });
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
         request.accept();
         if (request.toggleOn())
@@ -72,6 +82,19 @@ void MainWindow::setUpPage(QWebEngineProfile *profile)
             showNormal();
     });
     m_view->setPage(m_page);
+}
+
+// The interface is loaded again and recovers the unsaved work from the journal, as at a
+// start; a renderer that keeps crashing is left alone rather than restarted for ever.
+void MainWindow::reloadAfterCrash()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_recentCrashes.removeIf([now](qint64 at) { return now - at > CrashLoopWindowMs; });
+    m_recentCrashes.append(now);
+    if (m_recentCrashes.size() >= CrashLoopCount || m_closeAllowed)
+        return;
+    // Not from inside the signal of the ending renderer.
+    QTimer::singleShot(0, this, &MainWindow::load);
 }
 
 void MainWindow::load()

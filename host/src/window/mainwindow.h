@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 class QWebEngineProfile;
@@ -34,6 +35,7 @@ protected:
 
 private:
     void setUpPage(QWebEngineProfile *profile);
+    void reloadAfterCrash();
 
     HostBridge *m_bridge;
     QWebEngineView *m_view;
@@ -41,6 +43,8 @@ private:
     bool m_rendererAlive = true;
     bool m_closePending = false;
     bool m_closeAllowed = false;
+    // When the renderer ended unexpectedly lately (ms since 1970), to stop a crash loop.
+    QList<qint64> m_recentCrashes;
 };
 
 } // namespace quillora
