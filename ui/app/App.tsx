@@ -92,8 +92,10 @@ export function App({ manager, host, controller }: AppProps) {
               fontSize={view.fontSize}
               writingMode={view.writingMode && active.fileType === "markdown"}
               editorRef={controller.editorRef}
+              codeEditorRef={controller.codeEditorRef}
               onChange={controller.editorChangedIn}
               onOpenLink={controller.openExternal}
+              onOpenInBrowser={(html) => ignoreFailure(host.openHtmlInBrowser(html))}
             />
           </div>
         </div>

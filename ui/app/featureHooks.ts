@@ -2,10 +2,9 @@
 // the controller dispatches to these hooks, and each feature replaces its hook when it
 // arrives. Until then a hook does nothing.
 import type { FileType, Tab } from "../documents";
-import type { EditorHandle } from "../editing";
+import type { EditorHandle, FormatResult } from "../editing";
 
-/** What a formatter reports: the formatted text, or the error that stopped it. */
-export type FormatResult = { text: string } | { error: string };
+export type { FormatResult };
 
 export interface FeatureHooks {
   /** Opens find (or, with `replace`, find and replace) for the active tab, by its type and source mode. */
@@ -20,18 +19,19 @@ export interface FeatureHooks {
    * the tab's text, which follows 200 ms after typing), else null.
    */
   copyPlainText(tab: Tab, editor: EditorHandle | null): void;
-  /** Formats a JSON or YAML text; null while no formatter exists. */
-  format(text: string, type: FileType): FormatResult | null;
+  /** Formats a JSON or YAML text. */
+  format(text: string, type: FileType): Promise<FormatResult>;
   /** Shows the update dialog; no check runs until the user asks in it. */
   openUpdateDialog(): void;
 }
 
-/** The hooks in force: the find bar, export, plain-text copy, formatter and update dialog plug in here. */
+/** The hooks in force: the find bar, export, plain-text copy and update dialog plug in here. */
 export const featureHooks: FeatureHooks = {
   openFind: () => undefined,
   exportHtml: () => undefined,
   exportPdf: () => undefined,
   copyPlainText: () => undefined,
-  format: () => null,
+  // The formatter and its YAML library load on the first use.
+  format: (text, type) => import("../editing/format").then(({ formatDocument }) => formatDocument(text, type)),
   openUpdateDialog: () => undefined,
 };

@@ -75,6 +75,8 @@ export interface HostClient {
   openWithSystem(target: string): Promise<void>;
   /** Opens an http or https address in a separate plain web-view window without the bridge. */
   openFallbackWindow(url: string): Promise<void>;
+  /** Shows `html` as a page in the system's default browser, through a file only the user can read. */
+  openHtmlInBrowser(html: string): Promise<void>;
 }
 
 /** The part of a window the client needs; a test can hand in its own. */
@@ -197,6 +199,9 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
     },
     openFallbackWindow: async (url) => {
       await invoke("window_open_fallback", { url });
+    },
+    openHtmlInBrowser: async (html) => {
+      await invoke("preview_open_in_browser", { html });
     },
   };
 }

@@ -102,6 +102,7 @@
       return null;
     },
     window_open_fallback: () => null,
+    preview_open_in_browser: () => null,
     event_listen: ({ event }) => {
       listened.add(event);
       return null;

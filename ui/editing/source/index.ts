@@ -1,0 +1,5 @@
+export { SourceEditor } from "./SourceEditor";
+export type { SourceEditorProps } from "./SourceEditor";
+export { CodeEditor } from "./CodeEditor";
+export type { CodeEditorProps } from "./CodeEditor";
+export type { CodeEditorHandle } from "./codeEditorHandle";

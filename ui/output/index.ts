@@ -1,0 +1,3 @@
+export { HtmlPreview } from "./HtmlPreview";
+export type { HtmlPreviewProps } from "./HtmlPreview";
+export { injectPreviewPadding } from "./previewPadding";
