@@ -6,14 +6,19 @@ import { THEMES } from "../styles/themes";
 import { StatusBar, wordTargetPromptText } from "../writing";
 import { ignoreFailure } from "./async";
 import type { Controller } from "./controller";
-import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
+import { MessageDialog, loadAboutDialog, loadPromptDialog } from "./dialogs";
 import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
 import { FocusExitStrip } from "./FocusExitStrip";
+import { lazyView } from "./lazyView";
 import type { HostClient } from "../host";
 import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
+
+// Dialogs the first screen never shows load after it.
+const AboutDialog = lazyView(loadAboutDialog, () => null);
+const PromptDialog = lazyView(loadPromptDialog, () => null);
 
 function useStore<T>(store: Store<T>): T {
   const [value, setValue] = useState(store.get);

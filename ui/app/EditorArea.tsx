@@ -1,10 +1,11 @@
 import { Fragment } from "preact";
 import type { RefObject, VNode } from "preact";
 import type { Tab } from "../documents";
-import { CodeEditor, Editor, SourceEditor } from "../editing";
+import { Editor, PendingText, loadCodeEditor, loadSourceEditor } from "../editing";
 import type { CodeEditorHandle, EditorHandle } from "../editing";
-import { HtmlPreview } from "../output";
+import { loadHtmlPreview } from "../output";
 import type { EditorKind } from "./editorChoice";
+import { lazyView } from "./lazyView";
 
 /** What every view of the editor area but the WYSIWYG editor is made from. */
 export interface EditorViewProps {
@@ -13,6 +14,11 @@ export interface EditorViewProps {
   codeEditorRef: RefObject<CodeEditorHandle>;
   onOpenInBrowser: (html: string) => void;
 }
+
+// The views besides the WYSIWYG editor load when first shown, the tab's text standing in meanwhile.
+const SourceEditor = lazyView(loadSourceEditor, PendingText);
+const CodeEditor = lazyView(loadCodeEditor, PendingText);
+const HtmlPreview = lazyView(loadHtmlPreview, PendingText);
 
 // One view per kind.
 const VIEWS: Readonly<Record<Exclude<EditorKind, "wysiwyg">, (props: EditorViewProps) => VNode>> = {

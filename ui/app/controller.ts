@@ -4,7 +4,7 @@
 // that this file runs without a DOM.
 import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
-import type { CodeEditorHandle, EditorHandle, YamlKeptReason } from "../editing";
+import type { CodeEditorHandle, EditorHandle } from "../editing";
 import { translate } from "../i18n";
 import { countText, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
@@ -32,12 +32,6 @@ export const TOAST_MS = 1800;
 
 export const SOURCE_MODE_MARKDOWN_ONLY = "소스 모드는 마크다운 파일에서만 동작합니다";
 export const PREVIEW_HTML_ONLY = "미리보기는 HTML 파일에서만 동작합니다";
-
-/** The toast that says why Format kept a YAML text that loads. */
-const KEPT_YAML_TEXT_KEYS: Readonly<Record<YamlKeptReason, string>> = {
-  comments: "format.keptComments",
-  tooLarge: "format.keptTooLarge",
-};
 
 /** Everything the window shows besides the documents themselves. */
 export interface ViewState extends ViewSettings {
@@ -212,7 +206,8 @@ export function createController({ manager, host, settings, platform, hooks = de
           // The result belongs to the text it was made from: an edit or a switch meanwhile wins.
           const now = active();
           if (now.id !== id || now.content !== content) return;
-          if (result.kept) showToast(translate(view.get().lang, KEPT_YAML_TEXT_KEYS[result.kept]));
+          // The one reason to keep a text that loads: writing it back would delete its comments.
+          if (result.kept) showToast(translate(view.get().lang, "format.keptComments"));
           else if (result.error === undefined) manager.setContent(result.text);
         },
         () => undefined,

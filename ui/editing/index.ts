@@ -1,4 +1,4 @@
-export { SourceEditor, CodeEditor } from "./source";
+export { PendingText, loadCodeEditor, loadSourceEditor } from "./source";
 export type { SourceEditorProps, CodeEditorProps, CodeEditorHandle } from "./source";
 export type { FormatResult, YamlKeptReason } from "./format";
 export type { EditorHandle, HeadingLevel } from "./editorHandle";

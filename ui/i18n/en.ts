@@ -94,9 +94,8 @@ export const en: TextTable = {
   "htmlPreview.label": "HTML Preview (sandbox · scripts disabled)",
   "htmlPreview.openInBrowser": "Open in default browser",
 
-  // Why Format left a YAML text as it was.
-  "format.keptComments": "YAML with comments is not formatted: formatting would delete the comments",
-  "format.keptTooLarge": "Not formatted: written out in full, its repeated nodes would grow too large",
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "Not formatted: that would delete the YAML comments",
 
   "about.version": "Version",
   "about.tagline": "A lightweight markdown editor",

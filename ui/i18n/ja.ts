@@ -94,9 +94,8 @@ export const ja: TextTable = {
   "htmlPreview.label": "HTMLプレビュー (sandbox · スクリプト無効)",
   "htmlPreview.openInBrowser": "既定のブラウザで開く",
 
-  // Why Format left a YAML text as it was.
-  "format.keptComments": "コメントを含むYAMLは自動整形しません: 整形するとコメントが消えます",
-  "format.keptTooLarge": "繰り返しノードをすべて展開すると大きくなりすぎるため、自動整形しません",
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "コメントが消えるため、YAMLを自動整形しませんでした",
 
   "about.version": "バージョン",
   "about.tagline": "軽量で高速なマークダウンエディタ",

@@ -108,9 +108,8 @@ export const ko = {
   "htmlPreview.label": "HTML 미리보기 (sandbox · 스크립트 비실행)",
   "htmlPreview.openInBrowser": "기본 브라우저로 열기",
 
-  // Why Format left a YAML text as it was.
-  "format.keptComments": "주석이 있는 YAML은 자동 정렬하지 않습니다: 정렬하면 주석이 지워집니다",
-  "format.keptTooLarge": "반복되는 노드를 모두 펼치면 너무 커져서 자동 정렬하지 않습니다",
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "주석이 지워지므로 YAML을 자동 정렬하지 않았습니다",
 
   // About box. The copyright line is the same in every language.
   "about.version": "버전",

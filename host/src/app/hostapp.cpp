@@ -9,6 +9,7 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/previewfiles.h"
 #include "services/windowservice.h"
 #include "window/mainwindow.h"
 
@@ -27,11 +28,13 @@ HostApp::HostApp(QStringList arguments)
     auto *dialogs = new DialogService(this);
     auto *files = new FileService(this);
     auto *opener = new OpenerService(this);
+    auto *previews = new PreviewFiles(*opener, this);
     auto *windows = new WindowService(this);
     auto *app = new AppService(m_arguments, this);
     dialogs->registerOperations(*m_bridge);
     files->registerOperations(*m_bridge);
     opener->registerOperations(*m_bridge);
+    previews->registerOperations(*m_bridge);
     windows->registerOperations(*m_bridge);
     app->registerOperations(*m_bridge);
 

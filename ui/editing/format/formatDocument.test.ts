@@ -25,13 +25,13 @@ describe("formatDocument", () => {
     expect(formatDocument(text, "yaml")).toEqual({ text, kept: "comments" });
   });
 
-  it("keeps YAML whose aliases would grow past reason, or hold a node inside itself", () => {
+  it("refuses YAML whose aliases would grow past reason, or hold a node inside itself", () => {
     const laughs = ['a: &a ["x","x","x","x","x","x","x","x","x"]'];
     for (const name of "bcdefghi") laughs.push(`${name}: &${name} [${Array(9).fill(`*${String.fromCharCode(name.charCodeAt(0) - 1)}`).join(",")}]`);
     const text = laughs.join("\n");
-    expect(formatDocument(text, "yaml")).toEqual({ text, kept: "tooLarge" });
+    expect(formatDocument(text, "yaml")).toEqual({ text, error: expect.stringMatching(/too large/) });
     const selfHolding = "a: &a [1, *a]\n";
-    expect(formatDocument(selfHolding, "yaml")).toEqual({ text: selfHolding, kept: "tooLarge" });
+    expect(formatDocument(selfHolding, "yaml")).toEqual({ text: selfHolding, error: expect.stringMatching(/too large/) });
   });
 
   it.each([

@@ -1,8 +1,8 @@
 import { dump, load } from "js-yaml";
 import { holdsYamlComment } from "./yamlComments";
 
-/** Why a YAML text that loads was still left as it is. */
-export type YamlKeptReason = "comments" | "tooLarge";
+/** Why a YAML text that loads was still left as it is: writing it back would delete its comments. */
+export type YamlKeptReason = "comments";
 
 export type YamlFormatOutcome = { text: string } | { error: string } | { kept: YamlKeptReason };
 
@@ -29,9 +29,9 @@ function exceedsNodeCount(value: unknown, limit: number): boolean {
 /**
  * `text` loaded as one YAML document and written back with an indentation of 2, lines of
  * at most 120 characters and repeated nodes written out in full. A text holding a comment
- * is kept as it is (writing it back would delete the comments), and so is one whose
- * repeated nodes would grow past reason; a text that does not load, or holds several
- * documents, gives the loader's error.
+ * is kept as it is (writing it back would delete the comments). A text that does not
+ * load, holds several documents, or whose repeated nodes would grow past reason gives an
+ * error.
  */
 export function formatYaml(text: string): YamlFormatOutcome {
   let value: unknown;
@@ -41,7 +41,9 @@ export function formatYaml(text: string): YamlFormatOutcome {
     return { error: error instanceof Error ? error.message : String(error) };
   }
   if (holdsYamlComment(text)) return { kept: "comments" };
-  if (exceedsNodeCount(value, Math.max(MIN_NODE_LIMIT, text.length * NODES_PER_CHARACTER))) return { kept: "tooLarge" };
+  if (exceedsNodeCount(value, Math.max(MIN_NODE_LIMIT, text.length * NODES_PER_CHARACTER))) {
+    return { error: "Written out in full, the repeated nodes would be too large" };
+  }
   try {
     return { text: dump(value, { indent: 2, lineWidth: 120, noRefs: true }) };
   } catch (error) {

@@ -19,13 +19,33 @@ export function SourceEditor({ content, onChange }: SourceEditorProps) {
   // The text last reported; when it comes back as `content` the field already shows it.
   const lastReported = useRef<string | null>(null);
 
+  const latestOnChange = useRef(onChange);
+  latestOnChange.current = onChange;
+
   function report(text: string): void {
     lastReported.current = text;
-    onChange(text);
+    latestOnChange.current(text);
   }
 
   useLayoutEffect(() => {
-    area.current?.focus();
+    const field = area.current;
+    if (!field) return;
+    field.focus();
+    // Listened for directly: elements have no oncomposition… properties, by which the
+    // view library would find these events' lower-case names.
+    const start = () => {
+      composing.current = true;
+    };
+    const end = () => {
+      composing.current = false;
+      report(field.value);
+    };
+    field.addEventListener("compositionstart", start);
+    field.addEventListener("compositionend", end);
+    return () => {
+      field.removeEventListener("compositionstart", start);
+      field.removeEventListener("compositionend", end);
+    };
   }, []);
 
   useLayoutEffect(() => {
@@ -49,13 +69,6 @@ export function SourceEditor({ content, onChange }: SourceEditorProps) {
       spellcheck={false}
       onInput={(event) => {
         if (!composing.current && !event.isComposing) report(event.currentTarget.value);
-      }}
-      onCompositionStart={() => {
-        composing.current = true;
-      }}
-      onCompositionEnd={(event) => {
-        composing.current = false;
-        report(event.currentTarget.value);
       }}
       onKeyDown={(event) => {
         if (event.key !== "Tab" || event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;

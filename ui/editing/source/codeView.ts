@@ -33,6 +33,8 @@ export interface CodeView {
 // Marks the replacements that show the owner's text, so they are not reported back.
 const ownerText = Annotation.define<boolean>();
 
+const COMPOSITION_END_POLL_MS = 20;
+
 /** The one change that turns `from` into `to`: only the span between their common start and end. */
 function replacement(from: string, to: string): { from: number; to: number; insert: string } {
   let start = 0;
@@ -51,6 +53,22 @@ export function createCodeView(parent: HTMLElement, content: string, fileType: F
   // The text the view last reported. When it comes back as `content` it is the owner's
   // copy of the view's own change and is not shown again.
   let lastReported: string | null = null;
+  // Changes an input method made while composing; reported once, when the composition is over.
+  let composedUnreported = false;
+
+  function report(state: EditorState): void {
+    composedUnreported = false;
+    lastReported = state.doc.toString();
+    onChange(lastReported);
+  }
+
+  // CodeMirror may count the view as composing for a moment after the composition's end
+  // event, so the report waits until it no longer does (an update meanwhile reports too).
+  function reportComposition(): void {
+    if (!composedUnreported) return;
+    if (view.composing) setTimeout(reportComposition, COMPOSITION_END_POLL_MS);
+    else report(view.state);
+  }
 
   const view = new EditorView({
     parent,
@@ -73,9 +91,17 @@ export function createCodeView(parent: HTMLElement, content: string, fileType: F
         keymap.of([...defaultKeymap, ...historyKeymap, ...foldKeymap, ...searchKeymap, indentWithTab]),
         codeTheme,
         EditorView.updateListener.of((update) => {
-          if (!update.docChanged || update.transactions.some((tr) => tr.annotation(ownerText))) return;
-          lastReported = update.state.doc.toString();
-          onChange(lastReported);
+          const changedByUser = update.docChanged && !update.transactions.some((tr) => tr.annotation(ownerText));
+          if (update.view.composing) {
+            if (changedByUser) composedUnreported = true;
+          } else if (changedByUser || composedUnreported) {
+            report(update.state);
+          }
+        }),
+        EditorView.domEventHandlers({
+          compositionend: () => {
+            setTimeout(reportComposition, 0);
+          },
         }),
         EditorView.lineWrapping,
         EditorState.tabSize.of(2),
