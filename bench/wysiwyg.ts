@@ -11,29 +11,7 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { answerDialogs, launch, makeSandbox, removeSandbox, type Quillora, type Sandbox } from "../e2e/harness";
-
-/** A Markdown text of about `bytes` bytes: sections of headings, prose, lists, a table, code and quotes. */
-function markdownOfSize(bytes: number): string {
-  const sections: string[] = [];
-  let size = 0;
-  for (let i = 1; size < bytes; i++) {
-    const section =
-      `## Section ${i}\n\n` +
-      `Paragraph ${i} with *emphasis*, **strong text**, \`inline code\` and a [link](https://example.com/${i}). ` +
-      `다람쥐 헌 쳇바퀴에 타고파, いろはにほへと ちりぬるを. The quick brown fox jumps over the lazy dog.\n\n` +
-      `- first item of ${i}\n- second item with more words in it\n  - a nested item\n- [ ] a task\n\n` +
-      `1. one\n2. two\n3. three\n\n` +
-      `| Name | Value | Note |\n| --- | ---: | :---: |\n| a${i} | ${i} | x |\n| b${i} | ${i * 2} | y |\n\n` +
-      "```js\n" + `function f${i}(x) {\n  return x * ${i};\n}\n` + "```\n\n" +
-      `> A quoted line in section ${i}.\n\n`;
-    sections.push(section);
-    size += Buffer.byteLength(section);
-  }
-  return sections.join("");
-}
-
-/** How many top-level blocks `markdownOfSize` writes per section. */
-const BLOCKS_PER_SECTION = 7;
+import { BLOCKS_PER_SECTION, markdownOfSize, percentile } from "./documents";
 
 // A long document draws only its blocks near the visible part, so it is editable once every
 // block has its place (drawn, or undrawn within its run's box) and the first section is shown.
@@ -58,11 +36,6 @@ async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, blo
   await app.page.keyboard.press("o");
   await app.page.keyboard.up("Control");
   return shown;
-}
-
-function percentile(values: number[], p: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 }
 
 async function typingFigures(app: Quillora): Promise<{ latencies: number[]; longestTask: number; longTasks: number }> {

@@ -1,9 +1,9 @@
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, waitFor, type Quillora, type Sandbox } from "./harness";
+import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, secondLaunch, tabState, waitFor, type Quillora, type Sandbox } from "./harness";
 
 let sandbox: Sandbox;
 let app: Quillora;
@@ -53,6 +53,60 @@ describe("isolation of the host", () => {
     expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     // The interface itself is still served: the same request from it is answered.
     expect(await invokeHost(app.page, "fs_exists", { path: sandbox.docs })).toBe(true);
+    expect(existsSync(target)).toBe(false);
+  });
+
+  it("runs no script of a previewed HTML page and gives its frame no host operation, no settings and no way to move the main view", async () => {
+    // Under the interface's own policy, as a user's preview runs.
+    await app.page.setBypassCSP(false);
+    const target = join(sandbox.docs, "from-preview.txt");
+    const path = join(sandbox.docs, "hostile.html");
+    writeFileSync(
+      path,
+      `<!doctype html><html><head><meta http-equiv="refresh" content="0;url=https://example.invalid/refresh"></head>
+      <body><p id="marker">page</p>
+      <script>localStorage.setItem("quillora_hostile", "1"); document.getElementById("marker").textContent = "ran"; ${hostileScript(target)}</script>
+      <a id="away" href="https://example.invalid/top" target="_top">away</a>
+      <form action="https://example.invalid/form" target="_top"><button id="send">send</button></form>
+      <iframe src="https://example.invalid/inner"></iframe></body></html>`,
+    );
+    await secondLaunch(sandbox, [path], sandbox.docs);
+    await waitFor("the HTML tab", async () => (await tabState(app.page)).active === "hostile.html");
+    await app.page.keyboard.down("Control");
+    await app.page.keyboard.down("Shift");
+    await app.page.keyboard.press("P");
+    await app.page.keyboard.up("Shift");
+    await app.page.keyboard.up("Control");
+
+    const frameElement = await app.page.waitForSelector("iframe.html-preview-frame", { timeout: 20_000 });
+    expect(await frameElement!.evaluate((f) => f.getAttribute("sandbox"))).toBe("allow-popups allow-forms allow-modals");
+    const frame = await waitFor("the previewed page", async () => {
+      const content = await frameElement!.contentFrame();
+      return content && (await content.$("#marker")) ? content : undefined;
+    });
+    await frame.click("#away");
+    await frame.click("#send");
+    await quietPeriod(1500);
+
+    expect(await frame.$eval("#marker", (m) => m.textContent)).toBe("page");
+    expect(await app.page.evaluate(() => localStorage.getItem("quillora_hostile"))).toBeNull();
+    expect(app.page.url().startsWith("quillora://app")).toBe(true);
+    expect((await app.browser.pages()).filter((p) => p.url().includes("example.invalid"))).toEqual([]);
+    expect(await app.page.$("iframe.html-preview-frame")).not.toBeNull();
+
+    // Even code that does run inside the preview's frame reaches neither the host nor the settings.
+    await app.page.evaluate(() => {
+      (window as any).__previewProbe = new Promise((resolveProbe) => {
+        addEventListener("message", (e) => {
+          if (e.data && e.data.probe) resolveProbe(e.data.probe);
+        });
+      });
+    });
+    await frame.evaluate((script) => {
+      new Function(script)();
+    }, hostileScript(target));
+    const probe = await app.page.evaluate(() => (window as any).__previewProbe);
+    expect(probe).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     expect(existsSync(target)).toBe(false);
   });
 
