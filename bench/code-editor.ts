@@ -13,7 +13,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { answerDialogs, launch, makeSandbox, removeSandbox } from "../e2e/harness";
-import { BLOCKS_PER_SECTION, markdownOfSize, percentile } from "./documents";
+import { BLOCKS_PER_SECTION, markdownOfSize, percentile, startTypingProbe, typingProbeFigures, type TypingFigures } from "./common";
 
 const MIB = 1024 * 1024;
 
@@ -67,32 +67,8 @@ function codeEditorHolds(length: number): boolean {
   return content !== null && content.cmTile.root.view.state.doc.length === length;
 }
 
-async function typingFigures(page: Page): Promise<{ latencies: number[]; longestTask: number; longTasks: number }> {
-  await page.evaluate(() => {
-    const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
-    (window as any).__probe = probe;
-    addEventListener(
-      "keydown",
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => setTimeout(() => probe.latencies.push(performance.now() - start)));
-      },
-      { capture: true },
-    );
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        probe.longTasks++;
-        probe.longest = Math.max(probe.longest, entry.duration);
-      }
-    }).observe({ entryTypes: ["longtask"] });
-    const heartbeat = () => {
-      const now = performance.now();
-      probe.longest = Math.max(probe.longest, now - probe.beat - 5);
-      probe.beat = now;
-      setTimeout(heartbeat, 5);
-    };
-    setTimeout(heartbeat, 5);
-  });
+async function typingFigures(page: Page): Promise<TypingFigures> {
+  await startTypingProbe(page);
   // The cursor goes to the middle of the text, inside a string value.
   await page.evaluate(() => {
     const view = (document.querySelector(".editor-wrapper .cm-content") as any).cmTile.root.view;
@@ -104,10 +80,7 @@ async function typingFigures(page: Page): Promise<{ latencies: number[]; longest
   const text = "typing in the middle of a large file ".repeat(6).slice(0, 200);
   await page.keyboard.type(text, { delay: 30 });
   await new Promise((r) => setTimeout(r, 1000));
-  return page.evaluate(() => {
-    const probe = (window as any).__probe;
-    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
-  });
+  return typingProbeFigures(page);
 }
 
 const records = jsonOfSize(MIB);

@@ -11,7 +11,7 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { answerDialogs, launch, makeSandbox, removeSandbox, type Quillora, type Sandbox } from "../e2e/harness";
-import { BLOCKS_PER_SECTION, markdownOfSize, percentile } from "./documents";
+import { BLOCKS_PER_SECTION, markdownOfSize, percentile, startTypingProbe, typingProbeFigures, type TypingFigures } from "./common";
 
 // A long document draws only its blocks near the visible part, so it is editable once every
 // block has its place (drawn, or undrawn within its run's box) and the first section is shown.
@@ -38,33 +38,9 @@ async function timeToEditable(app: Quillora, sandbox: Sandbox, path: string, blo
   return shown;
 }
 
-async function typingFigures(app: Quillora): Promise<{ latencies: number[]; longestTask: number; longTasks: number }> {
+async function typingFigures(app: Quillora): Promise<TypingFigures> {
   const page = app.page;
-  await page.evaluate(() => {
-    const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
-    (window as any).__probe = probe;
-    addEventListener(
-      "keydown",
-      (event) => {
-        const start = event.timeStamp;
-        requestAnimationFrame(() => setTimeout(() => probe.latencies.push(performance.now() - start)));
-      },
-      { capture: true },
-    );
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        probe.longTasks++;
-        probe.longest = Math.max(probe.longest, entry.duration);
-      }
-    }).observe({ entryTypes: ["longtask"] });
-    const heartbeat = () => {
-      const now = performance.now();
-      probe.longest = Math.max(probe.longest, now - probe.beat - 5);
-      probe.beat = now;
-      setTimeout(heartbeat, 5);
-    };
-    setTimeout(heartbeat, 5);
-  });
+  await startTypingProbe(page);
   // The cursor goes into a paragraph in the middle of the document.
   await page.evaluate(() => {
     const scroller = document.querySelector(".editor-content")!;
@@ -85,10 +61,7 @@ async function typingFigures(app: Quillora): Promise<{ latencies: number[]; long
   const text = "typing in the middle of a large document ".repeat(5).slice(0, 200);
   await page.keyboard.type(text, { delay: 30 });
   await new Promise((r) => setTimeout(r, 1000));
-  return page.evaluate(() => {
-    const probe = (window as any).__probe;
-    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
-  });
+  return typingProbeFigures(page);
 }
 
 const sandbox = makeSandbox();
