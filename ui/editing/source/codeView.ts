@@ -16,6 +16,7 @@ import {
 } from "@codemirror/view";
 import { classHighlighter } from "@lezer/highlight";
 import type { FileType } from "../../documents";
+import { registerPendingEdits } from "../pendingEdits";
 import { codeTheme } from "./codeTheme";
 import { languageForFileType } from "./languages";
 
@@ -34,6 +35,7 @@ export interface CodeView {
 const ownerText = Annotation.define<boolean>();
 
 const COMPOSITION_END_POLL_MS = 20;
+const REPORT_PAUSE_MS = 100;
 
 /** The one change that turns `from` into `to`: only the span between their common start and end. */
 function replacement(from: string, to: string): { from: number; to: number; insert: string } {
@@ -47,27 +49,38 @@ function replacement(from: string, to: string): { from: number; to: number; inse
 
 /**
  * Makes a CodeMirror view in `parent` showing `content` in the language of `fileType`,
- * focused. Every change the user makes is reported with the whole text.
+ * focused. The user's changes are reported with the whole text after a pause in typing,
+ * and at once before a shortcut, when the editor loses the focus or goes, and when the
+ * window asks for pending edits.
  */
 export function createCodeView(parent: HTMLElement, content: string, fileType: FileType, onChange: (text: string) => void): CodeView {
   // The text the view last reported. When it comes back as `content` it is the owner's
   // copy of the view's own change and is not shown again.
   let lastReported: string | null = null;
-  // Changes an input method made while composing; reported once, when the composition is over.
-  let composedUnreported = false;
+  // Whether the user changed the text since the last report. Reports wait for a pause in
+  // typing: making and counting the whole text of a large file on every key would cost
+  // more than a frame. Anything that needs the text at once (a shortcut, leaving the
+  // editor, closing the window) reports first; an input method's composition is reported
+  // once, when it is over.
+  let unreported = false;
+  let reportTimer: ReturnType<typeof setTimeout> | undefined;
 
-  function report(state: EditorState): void {
-    composedUnreported = false;
-    lastReported = state.doc.toString();
+  function reportNow(): void {
+    clearTimeout(reportTimer);
+    if (!unreported) return;
+    // CodeMirror may count the view as composing for a moment after the composition's end event.
+    if (view.composing) {
+      reportTimer = setTimeout(reportNow, COMPOSITION_END_POLL_MS);
+      return;
+    }
+    unreported = false;
+    lastReported = view.state.doc.toString();
     onChange(lastReported);
   }
 
-  // CodeMirror may count the view as composing for a moment after the composition's end
-  // event, so the report waits until it no longer does (an update meanwhile reports too).
-  function reportComposition(): void {
-    if (!composedUnreported) return;
-    if (view.composing) setTimeout(reportComposition, COMPOSITION_END_POLL_MS);
-    else report(view.state);
+  function reportAfterPause(): void {
+    clearTimeout(reportTimer);
+    reportTimer = setTimeout(reportNow, REPORT_PAUSE_MS);
   }
 
   const view = new EditorView({
@@ -91,17 +104,19 @@ export function createCodeView(parent: HTMLElement, content: string, fileType: F
         keymap.of([...defaultKeymap, ...historyKeymap, ...foldKeymap, ...searchKeymap, indentWithTab]),
         codeTheme,
         EditorView.updateListener.of((update) => {
-          const changedByUser = update.docChanged && !update.transactions.some((tr) => tr.annotation(ownerText));
-          if (update.view.composing) {
-            if (changedByUser) composedUnreported = true;
-          } else if (changedByUser || composedUnreported) {
-            report(update.state);
-          }
+          if (!update.docChanged || update.transactions.some((tr) => tr.annotation(ownerText))) return;
+          unreported = true;
+          if (!update.view.composing) reportAfterPause();
         }),
         EditorView.domEventHandlers({
           compositionend: () => {
-            setTimeout(reportComposition, 0);
+            reportTimer = setTimeout(reportNow, 0);
           },
+          // Before the shell's shortcuts (save, format, close, switch) act on the tab's text.
+          keydown: (event) => {
+            if (event.ctrlKey || event.metaKey || event.altKey) reportNow();
+          },
+          blur: reportNow,
         }),
         EditorView.lineWrapping,
         EditorState.tabSize.of(2),
@@ -109,9 +124,12 @@ export function createCodeView(parent: HTMLElement, content: string, fileType: F
     }),
   });
   view.focus();
+  const unregisterFlush = registerPendingEdits(reportNow);
 
   return {
     setContent(next) {
+      // The user's unreported typing goes first; the owner then shows it back.
+      reportNow();
       if (next === lastReported) return;
       const current = view.state.doc.toString();
       if (next === current) return;
@@ -125,6 +143,8 @@ export function createCodeView(parent: HTMLElement, content: string, fileType: F
       closeSearchPanel(view);
     },
     destroy() {
+      unregisterFlush();
+      reportNow();
       view.destroy();
     },
   };
