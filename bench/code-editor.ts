@@ -84,8 +84,10 @@ async function typingFigures(page: Page): Promise<TypingFigures> {
 }
 
 const records = jsonOfSize(MIB);
-const pretty = JSON.stringify(records, null, 2);
 const oneLine = JSON.stringify(records);
+// Laid out, the same records take more room: the laid-out file holds as many as fill 1 MiB.
+const laidOutRecords = records.slice(0, Math.round((records.length * MIB) / JSON.stringify(records, null, 2).length));
+const pretty = JSON.stringify(laidOutRecords, null, 2);
 
 const sandbox = makeSandbox();
 const app = await launch(sandbox);
@@ -110,10 +112,11 @@ answerDialogs(sandbox, [oneLinePath]);
 const oneLineOpenMs = await timeFromKeyTo(page, () => pressKeys(page, "o"), codeEditorHolds, oneLine.length);
 console.log(`editable ${(oneLine.length / 1024).toFixed(0)} KiB JSON on one line: ${oneLineOpenMs.toFixed(0)} ms from Ctrl+O`);
 // The first Format loads the formatter; the figure is the second, on the same text.
-const formatMs = await timeFromKeyTo(page, () => pressKeys(page, "F", true), codeEditorHolds, pretty.length);
+const formattedLength = JSON.stringify(records, null, 2).length;
+const formatMs = await timeFromKeyTo(page, () => pressKeys(page, "F", true), codeEditorHolds, formattedLength);
 await pressKeys(page, "z");
 await page.waitForFunction((length: number) => (document.querySelector(".cm-content") as any).cmTile.root.view.state.doc.length === length, {}, oneLine.length);
-const formatAgainMs = await timeFromKeyTo(page, () => pressKeys(page, "F", true), codeEditorHolds, pretty.length);
+const formatAgainMs = await timeFromKeyTo(page, () => pressKeys(page, "F", true), codeEditorHolds, formattedLength);
 console.log(`Format of the ${(oneLine.length / 1024).toFixed(0)} KiB one-line JSON to the editor showing it: ${formatAgainMs.toFixed(0)} ms (first, loading the formatter: ${formatMs.toFixed(0)} ms)`);
 await app.stop();
 
@@ -131,11 +134,9 @@ const md = await launch(markdownSandbox, { args: [markdownPath] });
 await md.page.waitForFunction(wysiwygReady, { timeout: 170_000 }, blocks);
 await md.page.focus(".editor-content .ProseMirror");
 const sourceReady = (length: number) => (document.querySelector(".editor-wrapper textarea.source-editor") as HTMLTextAreaElement | null)?.value.length === length;
-for (const round of ["first", "second"]) {
-  const toSource = await timeFromKeyTo(md.page, () => pressKeys(md.page, "/"), sourceReady, markdown.length);
-  const toWysiwyg = await timeFromKeyTo(md.page, () => pressKeys(md.page, "/"), wysiwygReady, blocks);
-  console.log(`source mode of a ${(markdown.length / 1024).toFixed(0)} KiB Markdown tab (${round} switch): on ${toSource.toFixed(0)} ms, off ${toWysiwyg.toFixed(0)} ms`);
-}
+const toSource = await timeFromKeyTo(md.page, () => pressKeys(md.page, "/"), sourceReady, markdown.length);
+const toWysiwyg = await timeFromKeyTo(md.page, () => pressKeys(md.page, "/"), wysiwygReady, blocks);
+console.log(`source mode of a ${(markdown.length / 1024).toFixed(0)} KiB Markdown tab: on ${toSource.toFixed(0)} ms (the plain text area's code loads too), off ${toWysiwyg.toFixed(0)} ms`);
 await md.stop();
 removeSandbox(markdownSandbox);
 removeSandbox(sandbox);
