@@ -73,6 +73,9 @@ function shownEditorText(): string {
   // The code editor's view, found the way CodeMirror's own findFromDOM finds it.
   const code = document.querySelector(".editor-wrapper .cm-content") as any;
   if (code) return code.cmTile.root.view.state.doc.toString();
+  // A view whose code is still loading shows the text as it stands.
+  const pending = document.querySelector(".editor-wrapper .source-pending");
+  if (pending) return pending.textContent ?? "";
   const blocks = [...(document.querySelector(".editor-wrapper .ProseMirror")?.children ?? [])].map((block) => block.textContent ?? "");
   while (blocks.length > 0 && blocks[blocks.length - 1] === "") blocks.pop();
   return blocks.join("\n");
