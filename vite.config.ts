@@ -56,5 +56,7 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     assetsDir: "assets",
+    // The program's engine preloads modules itself; the polyfill would be dead weight at start-up.
+    modulePreload: { polyfill: false },
   },
 });

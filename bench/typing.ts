@@ -1,4 +1,5 @@
-// Typing measurements shared by the benchmarks of the editor and the writing panel.
+// Typing measurements shared by the benchmarks of the editors and the writing panel.
+import type { Page } from "puppeteer-core";
 import type { Quillora } from "../e2e/harness";
 
 export function percentile(values: number[], p: number): number {
@@ -6,6 +7,7 @@ export function percentile(values: number[], p: number): number {
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 }
 
+/** What the typing probe saw: key-to-paint latencies, and the longest main-thread task with the count of long ones. */
 export interface TypingFigures {
   latencies: number[];
   longestTask: number;
@@ -13,15 +15,11 @@ export interface TypingFigures {
 }
 
 /**
- * Types `text` into a paragraph in the middle of the open document, `delay` ms between keys
- * and `pauseMs` more after every `pauseEvery` keys (0: no pauses), and gives every key's
- * time to paint and the longest main-thread task meanwhile and for 1 s after.
+ * Starts measuring in the page: from each key event to the end of the next frame, and the
+ * longest main-thread task, from the long-task timeline (tasks of 50 ms and more) and a
+ * 5 ms heartbeat that sees shorter ones.
  */
-export async function typingFigures(
-  app: Quillora,
-  { text = "typing in the middle of a large document ".repeat(5).slice(0, 200), delay = 30, pauseEvery = 0, pauseMs = 0 } = {},
-): Promise<TypingFigures> {
-  const page = app.page;
+export async function startTypingProbe(page: Page): Promise<void> {
   await page.evaluate(() => {
     const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
     (window as any).__probe = probe;
@@ -47,6 +45,27 @@ export async function typingFigures(
     };
     setTimeout(heartbeat, 5);
   });
+}
+
+/** What the probe started by `startTypingProbe` has seen so far. */
+export function typingProbeFigures(page: Page): Promise<TypingFigures> {
+  return page.evaluate(() => {
+    const probe = (window as any).__probe;
+    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
+  });
+}
+
+/**
+ * Types `text` into a paragraph in the middle of the open Markdown document, `delay` ms
+ * between keys and `pauseMs` more after every `pauseEvery` keys (0: no pauses), and gives
+ * every key's time to paint and the longest main-thread task meanwhile and for 1 s after.
+ */
+export async function typingFigures(
+  app: Quillora,
+  { text = "typing in the middle of a large document ".repeat(5).slice(0, 200), delay = 30, pauseEvery = 0, pauseMs = 0 } = {},
+): Promise<TypingFigures> {
+  const page = app.page;
+  await startTypingProbe(page);
   // The cursor goes into a paragraph in the middle of the document.
   await page.evaluate(() => {
     const scroller = document.querySelector(".editor-content")!;
@@ -69,9 +88,5 @@ export async function typingFigures(
     if (pauseMs > 0) await new Promise((r) => setTimeout(r, pauseMs));
   }
   await new Promise((r) => setTimeout(r, 1000));
-  return page.evaluate(() => {
-    const probe = (window as any).__probe;
-    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
-  });
+  return typingProbeFigures(page);
 }
-

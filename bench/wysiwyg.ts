@@ -11,11 +11,9 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { answerDialogs, launch, makeSandbox, removeSandbox, type Quillora, type Sandbox } from "../e2e/harness";
-import { markdownOfSize } from "../e2e/documents";
+import { BLOCKS_PER_SECTION, markdownOfSize } from "../e2e/documents";
 import { percentile, typingFigures } from "./typing";
 
-/** How many top-level blocks `markdownOfSize` writes per section. */
-const BLOCKS_PER_SECTION = 7;
 
 // A long document draws only its blocks near the visible part, so it is editable once every
 // block has its place (drawn, or undrawn within its run's box) and the first section is shown.

@@ -21,6 +21,9 @@ export function markdownOfSize(bytes: number): string {
 }
 
 /** A list nested `depth` levels deep on one line: "- - - … x". */
+/** How many top-level blocks `markdownOfSize` writes per section. */
+export const BLOCKS_PER_SECTION = 7;
+
 export function nestedList(depth: number): string {
   return "- ".repeat(depth) + "x\n";
 }

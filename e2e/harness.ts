@@ -252,17 +252,23 @@ export async function tabState(page: Page): Promise<{ names: string[]; active: s
   });
 }
 
-/** The active tab's editor that takes typing: the plain text area or the WYSIWYG document. */
-export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .ProseMirror";
+/** The active tab's editor that takes typing: the plain text area, the code editor or the WYSIWYG document. */
+export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .cm-content, .editor-wrapper .ProseMirror";
 
 /**
- * The text shown by the active editor: a text area's value, or the WYSIWYG document's
+ * The text shown by the active editor: a text area's value, the code editor's text, or the WYSIWYG document's
  * top-level blocks one per line, without the empty paragraph that editor keeps at the end.
  */
 export async function editorText(page: Page): Promise<string> {
   return page.evaluate(() => {
     const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
     if (area) return area.value;
+    // The code editor's view, found the way CodeMirror's own findFromDOM finds it.
+    const code = document.querySelector(".editor-wrapper .cm-content") as any;
+    if (code) return code.cmTile.root.view.state.doc.toString();
+    // A view whose code is still loading shows the text as it stands.
+    const pending = document.querySelector(".editor-wrapper .source-pending");
+    if (pending) return pending.textContent ?? "";
     const blocks = [...(document.querySelector(".editor-wrapper .ProseMirror")?.children ?? [])].map((block) => block.textContent ?? "");
     while (blocks.length > 0 && blocks[blocks.length - 1] === "") blocks.pop();
     return blocks.join("\n");
@@ -280,6 +286,12 @@ export async function cursorToEnd(page: Page): Promise<void> {
     const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
     if (area) {
       area.setSelectionRange(area.value.length, area.value.length);
+      return;
+    }
+    const code = document.querySelector(".editor-wrapper .cm-content") as any;
+    if (code) {
+      const view = code.cmTile.root.view;
+      view.dispatch({ selection: { anchor: view.state.doc.length } });
       return;
     }
     const blocks = [...document.querySelector(".editor-wrapper .ProseMirror")!.children].filter((b) => b.textContent !== "");

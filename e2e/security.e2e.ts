@@ -1,9 +1,9 @@
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, waitFor, type Quillora, type Sandbox } from "./harness";
+import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, secondLaunch, tabState, waitFor, type Quillora, type Sandbox } from "./harness";
 
 let sandbox: Sandbox;
 let app: Quillora;
@@ -53,6 +53,61 @@ describe("isolation of the host", () => {
     expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     // The interface itself is still served: the same request from it is answered.
     expect(await invokeHost(app.page, "fs_exists", { path: sandbox.docs })).toBe(true);
+    expect(existsSync(target)).toBe(false);
+  });
+
+  it("runs no script of a previewed HTML page and lets its frame move neither itself nor the main view", async () => {
+    // Under the interface's own policy, as a user's preview runs.
+    await app.page.setBypassCSP(false);
+    const target = join(sandbox.docs, "from-preview.txt");
+    const path = join(sandbox.docs, "hostile.html");
+    writeFileSync(
+      path,
+      `<!doctype html><html><head><meta http-equiv="refresh" content="0;url=https://example.invalid/refresh"></head>
+      <body><p>page</p><script>localStorage.setItem("quillora_hostile", "1"); ${hostileScript(target)}</script>
+      <iframe src="https://example.invalid/inner"></iframe></body></html>`,
+    );
+    await app.page.evaluate(() => {
+      (window as any).__probes = [];
+      addEventListener("message", (e) => e.data && e.data.probe && (window as any).__probes.push(e.data.probe));
+    });
+    await secondLaunch(sandbox, [path], sandbox.docs);
+    await waitFor("the HTML tab", async () => (await tabState(app.page)).active === "hostile.html");
+    await app.page.keyboard.down("Control");
+    await app.page.keyboard.down("Shift");
+    await app.page.keyboard.press("P");
+    await app.page.keyboard.up("Shift");
+    await app.page.keyboard.up("Control");
+
+    const frame = await app.page.waitForSelector("iframe.html-preview-frame", { timeout: 20_000 });
+    expect(await frame!.evaluate((f) => f.getAttribute("sandbox"))).toBe("allow-popups allow-forms allow-modals");
+    await quietPeriod(2500);
+
+    expect(await app.page.evaluate(() => (window as any).__probes)).toEqual([]);
+    expect(await app.page.evaluate(() => localStorage.getItem("quillora_hostile"))).toBeNull();
+    expect(existsSync(target)).toBe(false);
+    expect(app.page.url().startsWith("quillora://app")).toBe(true);
+    expect((await app.browser.pages()).filter((p) => p.url().includes("example.invalid"))).toEqual([]);
+    expect(app.page.frames().filter((f) => f.url().includes("example.invalid"))).toEqual([]);
+    expect(await app.page.$("iframe.html-preview-frame")).not.toBeNull();
+  });
+
+  it("gives a frame sandboxed as the preview would be with scripts allowed no host operation and no settings", async () => {
+    const target = join(sandbox.docs, "from-scripted-preview.txt");
+    await app.page.setBypassCSP(true);
+    const results = await app.page.evaluate((script) => {
+      return new Promise<Record<string, unknown>>((resolveProbe) => {
+        addEventListener("message", (e) => {
+          if (e.data && e.data.probe) resolveProbe(e.data.probe);
+        });
+        const frame = document.createElement("iframe");
+        frame.setAttribute("sandbox", "allow-scripts allow-popups allow-forms allow-modals");
+        frame.srcdoc = `<script>${script}</script>`;
+        document.body.appendChild(frame);
+      });
+    }, hostileScript(target));
+
+    expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     expect(existsSync(target)).toBe(false);
   });
 

@@ -6,16 +6,21 @@ import { THEMES } from "../styles/themes";
 import { StatusBar, WritingDeskSlot, wordTargetPromptText } from "../writing";
 import { ignoreFailure } from "./async";
 import type { Controller } from "./controller";
-import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
+import { MessageDialog, loadAboutDialog, loadPromptDialog } from "./dialogs";
 import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
 import { FocusExitStrip } from "./FocusExitStrip";
+import { lazyView } from "./lazyView";
 import type { HostClient } from "../host";
 import { MenuBar } from "./MenuBar";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
 import { UpdateDialogSlot } from "./UpdateDialogSlot";
 import { useWysiwygObstacle } from "./wysiwygFallback";
+
+// Dialogs the first screen never shows load after it.
+const AboutDialog = lazyView(loadAboutDialog, () => null);
+const PromptDialog = lazyView(loadPromptDialog, () => null);
 
 function useStore<T>(store: Store<T>): T {
   const [value, setValue] = useState(store.get);
@@ -96,8 +101,10 @@ export function App({ manager, host, controller }: AppProps) {
               fontSize={view.fontSize}
               writingMode={writingActive}
               editorRef={controller.editorRef}
+              codeEditorRef={controller.codeEditorRef}
               onChange={controller.editorChangedIn}
               onOpenLink={controller.openExternal}
+              onOpenInBrowser={(html) => ignoreFailure(host.openHtmlInBrowser(html))}
             />
           </div>
           {/* The statistics start from the documents as read, not from the empty tabs before: a

@@ -1,21 +1,30 @@
-import type { ComponentType, RefObject } from "preact";
+import { Fragment } from "preact";
+import type { RefObject, VNode } from "preact";
 import type { Tab } from "../documents";
-import { Editor, PlainTextEditor } from "../editing";
-import type { EditorHandle } from "../editing";
+import { Editor, PendingText, loadCodeEditor, loadSourceEditor } from "../editing";
+import type { CodeEditorHandle, EditorHandle } from "../editing";
+import { loadHtmlPreview } from "../output";
 import type { EditorKind } from "./editorChoice";
+import { lazyView } from "./lazyView";
 
-/** What every view of the editor area but the WYSIWYG editor gets: the tab's text when made, and the change callback. */
+/** What every view of the editor area but the WYSIWYG editor is made from. */
 export interface EditorViewProps {
-  text: string;
+  tab: Tab;
   onChange: (text: string) => void;
+  codeEditorRef: RefObject<CodeEditorHandle>;
+  onOpenInBrowser: (html: string) => void;
 }
 
-// One view per kind. The HTML preview and the code editor take their places here; until
-// they exist the plain-text editor stands in for them.
-const VIEWS: Readonly<Record<Exclude<EditorKind, "wysiwyg">, ComponentType<EditorViewProps>>> = {
-  htmlPreview: PlainTextEditor,
-  code: PlainTextEditor,
-  plainText: PlainTextEditor,
+// The views besides the WYSIWYG editor load when first shown, the tab's text standing in meanwhile.
+const SourceEditor = lazyView(loadSourceEditor, PendingText);
+const CodeEditor = lazyView(loadCodeEditor, PendingText);
+const HtmlPreview = lazyView(loadHtmlPreview, PendingText);
+
+// One view per kind.
+const VIEWS: Readonly<Record<Exclude<EditorKind, "wysiwyg">, (props: EditorViewProps) => VNode>> = {
+  htmlPreview: ({ tab, onOpenInBrowser }) => <HtmlPreview content={tab.content} onOpenInBrowser={onOpenInBrowser} />,
+  code: ({ tab, onChange, codeEditorRef }) => <CodeEditor content={tab.content} fileType={tab.fileType} onChange={onChange} handleRef={codeEditorRef} />,
+  plainText: ({ tab, onChange }) => <SourceEditor content={tab.content} onChange={onChange} />,
 };
 
 export interface EditorAreaProps {
@@ -25,9 +34,12 @@ export interface EditorAreaProps {
   writingMode: boolean;
   /** Holds the WYSIWYG editor's handle while that editor shows. */
   editorRef: RefObject<EditorHandle>;
+  /** Holds the code editor's handle while that editor shows. */
+  codeEditorRef: RefObject<CodeEditorHandle>;
   /** A view's change report, with the id of the tab the view showed (the Markdown editor reports late, possibly after a switch). */
   onChange: (tabId: string, text: string) => void;
   onOpenLink: (url: string) => void;
+  onOpenInBrowser: (html: string) => void;
 }
 
 /**
@@ -35,7 +47,7 @@ export interface EditorAreaProps {
  * The WYSIWYG editor rebuilds its document itself when the tab's file version moves; the
  * other views are made anew for it.
  */
-export function EditorArea({ tab, kind, fontSize, writingMode, editorRef, onChange, onOpenLink }: EditorAreaProps) {
+export function EditorArea({ tab, kind, fontSize, writingMode, editorRef, codeEditorRef, onChange, onOpenLink, onOpenInBrowser }: EditorAreaProps) {
   const report = (text: string) => onChange(tab.id, text);
   if (kind === "wysiwyg") {
     return (
@@ -52,6 +64,5 @@ export function EditorArea({ tab, kind, fontSize, writingMode, editorRef, onChan
       />
     );
   }
-  const View = VIEWS[kind];
-  return <View key={`${tab.id}:${tab.fileVersion}:${kind}`} text={tab.content} onChange={report} />;
+  return <Fragment key={`${tab.id}:${tab.fileVersion}:${kind}`}>{VIEWS[kind]({ tab, onChange: report, codeEditorRef, onOpenInBrowser })}</Fragment>;
 }

@@ -3,7 +3,7 @@ import { createTabManager } from "../documents";
 import { translate } from "../i18n";
 import { MemoryHost, MemorySettings } from "../tests/fakes";
 import { PREVIEW_HTML_ONLY, SOURCE_MODE_MARKDOWN_ONLY, createController, whatsNewVersion } from "./controller";
-import type { FeatureHooks } from "./featureHooks";
+import type { FeatureHooks, FormatResult } from "./featureHooks";
 import { featureHooks } from "./featureHooks";
 import type { AppInfo } from "../host";
 
@@ -32,7 +32,18 @@ function setUp(stored: Record<string, string> = {}, hooks: Partial<FeatureHooks>
   const host = new ShellHost();
   const settings = new MemorySettings(stored);
   const manager = createTabManager({ host, settings });
-  const platform = { theme: "", fullScreen: false, applyTheme: (id: string) => (platform.theme = id), enterFullScreen: () => (platform.fullScreen = true), leaveFullScreen: () => (platform.fullScreen = false), print: () => undefined };
+  const platform = {
+    theme: "",
+    fullScreen: false,
+    scrollOffset: 0,
+    restoredOffsets: [] as number[],
+    applyTheme: (id: string) => (platform.theme = id),
+    enterFullScreen: () => (platform.fullScreen = true),
+    leaveFullScreen: () => (platform.fullScreen = false),
+    print: () => undefined,
+    editorScrollOffset: () => platform.scrollOffset,
+    restoreEditorScroll: (offset: number) => platform.restoredOffsets.push(offset),
+  };
   const controller = createController({ manager, host, settings, platform, hooks: { ...featureHooks, ...hooks } });
   return { host, settings, manager, platform, controller };
 }
@@ -137,18 +148,62 @@ describe("commands that depend on the file type", () => {
     expect(settings.values.has(flag === "sourceMode" ? "quillora_source_mode" : "quillora_html_preview")).toBe(false);
   });
 
-  it("formats only JSON and YAML, and only when the formatter reports no error", () => {
-    const format = vi.fn((text: string) => (text.startsWith("{") ? { text: "{\n}" } : { error: "bad" }));
+  it("formats only JSON and YAML, and only when the formatter reports no error", async () => {
+    const format = vi.fn(async (text: string) => (text.startsWith("{") ? { text: "{\n}" } : { text, error: "bad" }));
     const { controller, manager } = setUp({}, { format });
     controller.commands.onFormat();
     expect(format).not.toHaveBeenCalled();
     manager.newFile("json");
     manager.setContent("{}");
     controller.commands.onFormat();
+    await vi.runAllTimersAsync();
     expect(manager.content).toBe("{\n}");
     manager.setContent("[broken");
     controller.commands.onFormat();
+    await vi.runAllTimersAsync();
     expect(manager.content).toBe("[broken");
+    expect(controller.view.get().toast).toBeNull();
+  });
+
+  it("says in the interface language why a YAML text was kept as it was", async () => {
+    const { controller, manager } = setUp({ quillora_lang: "en" }, { format: async (text) => ({ text, kept: "comments" }) });
+    manager.newFile("yaml");
+    manager.setContent("# note\na: 1");
+    controller.commands.onFormat();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(manager.content).toBe("# note\na: 1");
+    expect(controller.view.get().toast?.text).toBe(translate("en", "format.keptComments"));
+  });
+
+  it("drops a format result when the text changed or another tab became active while it was made", async () => {
+    let finish: (text: string) => void = () => undefined;
+    const format = (_: string) => new Promise<FormatResult>((resolve) => (finish = (text) => resolve({ text })));
+    const { controller, manager } = setUp({}, { format });
+    manager.newFile("json");
+    manager.setContent("[1]");
+    controller.commands.onFormat();
+    manager.setContent("[1,2]");
+    finish("[\n  1\n]");
+    await vi.runAllTimersAsync();
+    expect(manager.content).toBe("[1,2]");
+
+    controller.commands.onFormat();
+    const formatted = manager.activeTabId;
+    manager.newFile("json");
+    finish("[\n  1,\n  2\n]");
+    await vi.runAllTimersAsync();
+    expect(manager.tabs.find((t) => t.id === formatted)?.content).toBe("[1,2]");
+  });
+
+  it("writes the editor's scroll offset from before a source-mode switch into the view after it", () => {
+    const { controller, manager, platform } = setUp();
+    manager.newFile("markdown");
+    platform.scrollOffset = 420;
+    controller.commands.onToggleSource();
+    expect(controller.view.get().sourceMode).toBe(true);
+    platform.scrollOffset = 77;
+    controller.commands.onToggleSource();
+    expect(platform.restoredOffsets).toEqual([420, 77]);
   });
 });
 

@@ -4,7 +4,7 @@
 // that this file runs without a DOM.
 import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
-import type { EditorHandle } from "../editing";
+import type { CodeEditorHandle, EditorHandle } from "../editing";
 import { fillPlaceholder, translate } from "../i18n";
 import { countText, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
@@ -65,6 +65,10 @@ export interface WindowPlatform {
   /** Leaves full-screen if the document is in it. */
   leaveFullScreen(): void;
   print(): void;
+  /** The vertical scroll offset of the editor area's view, in pixels (0 for a view without one). */
+  editorScrollOffset(): number;
+  /** Writes `offset` into whichever view the editor area shows, again as that view lays itself out. */
+  restoreEditorScroll(offset: number): void;
 }
 
 export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow" | "message"> & OutputHost;
@@ -81,6 +85,8 @@ export interface Controller {
   readonly view: Store<ViewState>;
   /** The WYSIWYG editor's handle while it shows, else empty: the toolbar and the plain-text copy drive it. */
   readonly editorRef: { current: EditorHandle | null };
+  /** The code editor's handle while it shows, else empty: find and replace drive its search panel. */
+  readonly codeEditorRef: { current: CodeEditorHandle | null };
   readonly commands: AppCommands;
   /** The active editor's change report: the text goes into the tab, then into the counts. */
   editorChanged(text: string): void;
@@ -155,6 +161,9 @@ export function createController({ manager, host, settings, platform, hooks = de
   const active = () => manager.activeTab;
   const editorRef: { current: EditorHandle | null } = { current: null };
   let setDailyGoal: (goal: number) => void = () => undefined;
+  const codeEditorRef: { current: CodeEditorHandle | null } = { current: null };
+  // The editor area's scroll offset when source mode last flipped, written into the new view.
+  let sourceSwitchOffset = 0;
 
   let toastSerial = 0;
   let toastTimer: ReturnType<typeof setTimeout> | undefined;
@@ -219,14 +228,27 @@ export function createController({ manager, host, settings, platform, hooks = de
     onFind: () => hooks.openFind(active(), view.get().sourceMode, false),
     onReplace: () => hooks.openFind(active(), view.get().sourceMode, true),
     onFormat: () => {
-      const tab = active();
-      if (tab.fileType !== "json" && tab.fileType !== "yaml") return;
-      const result = hooks.format(tab.content, tab.fileType);
-      if (result !== null && "text" in result) manager.setContent(result.text);
+      const { id, content, fileType } = active();
+      if (fileType !== "json" && fileType !== "yaml") return;
+      hooks.format(content, fileType).then(
+        (result) => {
+          // The result belongs to the text it was made from: an edit or a switch meanwhile wins.
+          const now = active();
+          if (now.id !== id || now.content !== content) return;
+          // The one reason to keep a text that loads: writing it back would delete its comments.
+          if (result.kept) showToast(translate(view.get().lang, "format.keptComments"));
+          else if (result.error === undefined) manager.setContent(result.text);
+        },
+        () => undefined,
+      );
     },
     onToggleSource: () => {
-      if (active().fileType !== "markdown") showToast(SOURCE_MODE_MARKDOWN_ONLY);
-      else flip("sourceMode");
+      if (active().fileType !== "markdown") {
+        showToast(SOURCE_MODE_MARKDOWN_ONLY);
+        return;
+      }
+      sourceSwitchOffset = platform.editorScrollOffset();
+      flip("sourceMode");
     },
     onToggleHtmlPreview: () => {
       if (active().fileType !== "html") showToast(PREVIEW_HTML_ONLY);
@@ -262,6 +284,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     if (next.theme !== previous.theme) platform.applyTheme(next.theme);
     if (next.lang !== previous.lang) manager.setDialogLabels(dialogLabelsFor(next.lang));
     if (next.autoSaveEnabled !== previous.autoSaveEnabled) restartAutoSave(next.autoSaveEnabled);
+    if (next.sourceMode !== previous.sourceMode) platform.restoreEditorScroll(sourceSwitchOffset);
   });
 
   // A fresh editor (another tab, or a text read from disk) reports nothing until edited:
@@ -290,6 +313,7 @@ export function createController({ manager, host, settings, platform, hooks = de
 
     const start = view.get();
     platform.applyTheme(start.theme);
+    platform.restoreEditorScroll(sourceSwitchOffset);
     writeBackFlagsThemeLanguage(settings, start);
     const commandLineFile = manager.openCommandLineFile();
     ignoreFailure(commandLineFile);
@@ -316,6 +340,7 @@ export function createController({ manager, host, settings, platform, hooks = de
   return {
     view,
     editorRef,
+    codeEditorRef,
     commands,
     editorChanged(text) {
       manager.setContent(text);

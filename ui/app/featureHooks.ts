@@ -1,13 +1,12 @@
-// The commands whose features are not part of the program yet, gathered in one place:
-// the controller dispatches to these hooks, and each feature replaces its hook when it
-// arrives. Until then a hook does nothing.
+// The commands whose features load on demand, gathered in one place: the controller
+// dispatches to these hooks, and each feature's code is fetched the first time its hook runs.
 import type { FileType, Tab } from "../documents";
-import { showUpdateDialog } from "./UpdateDialogSlot";
+import type { FormatResult } from "../editing";
 import { withOutputCommands } from "../output";
 import type { OutputContext } from "../output";
+import { showUpdateDialog } from "./UpdateDialogSlot";
 
-/** What a formatter reports: the formatted text, or the error that stopped it. */
-export type FormatResult = { text: string } | { error: string };
+export type { FormatResult };
 
 export interface FeatureHooks {
   /** Opens find (or, with `replace`, find and replace) for the active tab, by its type and source mode. */
@@ -22,8 +21,8 @@ export interface FeatureHooks {
    * the tab's text, which follows 200 ms after typing), else null.
    */
   copyPlainText(tab: Tab, output: OutputContext): void;
-  /** Formats a JSON or YAML text; null while no formatter exists. */
-  format(text: string, type: FileType): FormatResult | null;
+  /** Formats a JSON or YAML text. */
+  format(text: string, type: FileType): Promise<FormatResult>;
   /** Shows the update dialog; no check runs until the user asks in it. */
   openUpdateDialog(): void;
 }
@@ -34,6 +33,7 @@ export const featureHooks: FeatureHooks = {
   exportHtml: (tab, output) => withOutputCommands((commands) => commands.exportHtml(tab, output)),
   exportPdf: (tab, output) => withOutputCommands((commands) => commands.exportPdf(tab, output)),
   copyPlainText: (tab, output) => withOutputCommands((commands) => commands.copyPlainText(tab, output)),
-  format: () => null,
+  // The formatter and its YAML library load on the first use.
+  format: (text, type) => import("../editing/format").then(({ formatDocument }) => formatDocument(text, type)),
   openUpdateDialog: showUpdateDialog,
 };

@@ -21,7 +21,17 @@ interface DragDropPayload {
   paths: string[];
 }
 
-/** The platform of the real page: the root element's theme, full-screen and print. */
+// The views of the editor area that scroll their text: the WYSIWYG document and the plain text area.
+const SCROLLING_EDITOR = ".editor-wrapper .editor-content, .editor-wrapper .source-editor";
+// A new view lays its text out over a few frames (the WYSIWYG editor builds its document
+// after mounting), so the offset is written again until it holds.
+const SCROLL_RESTORE_DELAYS_MS = [50, 200];
+
+function scrollingEditor(): HTMLElement | null {
+  return document.querySelector<HTMLElement>(SCROLLING_EDITOR);
+}
+
+/** The platform of the real page: the root element's theme, full-screen, print and the editor's scroll offset. */
 export const browserPlatform: WindowPlatform = {
   applyTheme(id) {
     document.documentElement.dataset.theme = id;
@@ -34,6 +44,17 @@ export const browserPlatform: WindowPlatform = {
   },
   print() {
     window.print();
+  },
+  editorScrollOffset() {
+    return scrollingEditor()?.scrollTop ?? 0;
+  },
+  restoreEditorScroll(offset) {
+    const write = () => {
+      const editor = scrollingEditor();
+      if (editor) editor.scrollTop = offset;
+    };
+    requestAnimationFrame(write);
+    for (const delay of SCROLL_RESTORE_DELAYS_MS) setTimeout(write, delay);
   },
 };
 

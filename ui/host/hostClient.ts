@@ -81,6 +81,8 @@ export interface HostClient {
    * chooses (a PDF file among the choices). True once printed, false when cancelled.
    */
   printDocument(html: string): Promise<boolean>;
+  /** Shows `html` as a page in the system's default browser, through a file only the user can read. */
+  openHtmlInBrowser(html: string): Promise<void>;
 }
 
 /** The part of a window the client needs; a test can hand in its own. */
@@ -205,5 +207,8 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
       await invoke("window_open_fallback", { url });
     },
     printDocument: (html) => invoke<boolean>("print_document", { html }),
+    openHtmlInBrowser: async (html) => {
+      await invoke("preview_open_in_browser", { html });
+    },
   };
 }

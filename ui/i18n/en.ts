@@ -94,6 +94,9 @@ export const en: TextTable = {
   "htmlPreview.label": "HTML Preview (sandbox · scripts disabled)",
   "htmlPreview.openInBrowser": "Open in default browser",
 
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "Not formatted: that would delete the YAML comments",
+
   "about.version": "Version",
   "about.tagline": "A lightweight markdown editor",
   "about.copyright": COPYRIGHT_LINE,

@@ -94,6 +94,9 @@ export const ja: TextTable = {
   "htmlPreview.label": "HTMLプレビュー (sandbox · スクリプト無効)",
   "htmlPreview.openInBrowser": "既定のブラウザで開く",
 
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "コメントが消えるため、YAMLを自動整形しませんでした",
+
   "about.version": "バージョン",
   "about.tagline": "軽量で高速なマークダウンエディタ",
   "about.copyright": COPYRIGHT_LINE,

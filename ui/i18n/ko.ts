@@ -108,6 +108,9 @@ export const ko = {
   "htmlPreview.label": "HTML 미리보기 (sandbox · 스크립트 비실행)",
   "htmlPreview.openInBrowser": "기본 브라우저로 열기",
 
+  // Why Format left a YAML text that loads as it was.
+  "format.keptComments": "주석이 지워지므로 YAML을 자동 정렬하지 않았습니다",
+
   // About box. The copyright line is the same in every language.
   "about.version": "버전",
   "about.tagline": "가볍고 빠른 마크다운 에디터",

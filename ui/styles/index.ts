@@ -10,6 +10,8 @@ import "./editor.css";
 import "katex/dist/katex.min.css";
 import "./document.css";
 import "./code-tokens.css";
+import "./code-editor-tokens.css";
+import "./html-preview.css";
 import "./decorations.css";
 import "./statusbar.css";
 import "./dialogs.css";

@@ -10,6 +10,7 @@
 #include "services/dialogservice.h"
 #include "services/fileservice.h"
 #include "services/openerservice.h"
+#include "services/previewfiles.h"
 #include "services/printservice.h"
 #include "services/processservice.h"
 #include "services/recoveryjournal.h"
@@ -34,6 +35,7 @@ HostApp::HostApp(QStringList arguments)
     auto *dialogs = new DialogService(this);
     auto *files = new FileService(this);
     auto *opener = new OpenerService(this);
+    auto *previews = new PreviewFiles(*opener, this);
     auto *windows = new WindowService(this);
     auto *app = new AppService(m_arguments, this);
     auto *updater = new UpdaterService(UpdaterConfig::fromBuild(), this);
@@ -42,6 +44,7 @@ HostApp::HostApp(QStringList arguments)
     dialogs->registerOperations(*m_bridge);
     files->registerOperations(*m_bridge);
     opener->registerOperations(*m_bridge);
+    previews->registerOperations(*m_bridge);
     windows->registerOperations(*m_bridge);
     app->registerOperations(*m_bridge);
     updater->registerOperations(*m_bridge);

@@ -14,18 +14,33 @@ OpenerService::OpenerService(QObject *parent)
 {
 }
 
+void OpenerService::grantFile(const QString &fileUrl)
+{
+    m_grantedFiles.insert(fileUrl);
+}
+
+bool OpenerService::allows(const QString &target) const
+{
+    return OpenScope::allows(target) || m_grantedFiles.contains(target);
+}
+
+BridgeResult OpenerService::open(const QString &target) const
+{
+    // Checked here whatever the page claims to have checked.
+    if (!allows(target))
+        return BridgeResult::failure(QStringLiteral("Not allowed to open: %1").arg(target));
+    if (!QDesktopServices::openUrl(QUrl(target, QUrl::StrictMode)))
+        return BridgeResult::failure(QStringLiteral("No application could open: %1").arg(target));
+    return BridgeResult::success();
+}
+
 void OpenerService::registerOperations(HostBridge &bridge)
 {
-    bridge.addOperation(QStringLiteral("opener_open"), [](const QJsonObject &args) {
+    bridge.addOperation(QStringLiteral("opener_open"), [this](const QJsonObject &args) {
         const auto target = BridgeArgs(args).string(QStringLiteral("target"));
         if (!target)
             return BridgeResult::failure(BridgeArgs::missing(QStringLiteral("target")));
-        // Checked here whatever the page claims to have checked.
-        if (!OpenScope::allows(*target))
-            return BridgeResult::failure(QStringLiteral("Not allowed to open: %1").arg(*target));
-        if (!QDesktopServices::openUrl(QUrl(*target, QUrl::StrictMode)))
-            return BridgeResult::failure(QStringLiteral("No application could open: %1").arg(*target));
-        return BridgeResult::success();
+        return open(*target);
     });
 }
 

@@ -122,6 +122,7 @@
     },
     // Printed when the dialog's answer is a path, where a PDF printer would write.
     print_document: () => dialogAnswer() !== null,
+    preview_open_in_browser: () => null,
     event_listen: ({ event }) => {
       listened.add(event);
       return null;

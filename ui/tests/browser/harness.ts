@@ -59,17 +59,23 @@ export function launchChromium(): Promise<Browser> {
   });
 }
 
-/** The active tab's editor that takes typing: the plain text area or the WYSIWYG document. */
-export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .ProseMirror";
+/** The active tab's editor that takes typing: the plain text area, the code editor or the WYSIWYG document. */
+export const EDITOR_FIELD = ".editor-wrapper textarea, .editor-wrapper .cm-content, .editor-wrapper .ProseMirror";
 
 /**
- * The text the active tab's editor shows: a text area's value, or the WYSIWYG document's
+ * The text the active tab's editor shows: a text area's value, the code editor's text, or the WYSIWYG document's
  * top-level blocks one per line, without the empty paragraph the editor keeps at the end.
  * Runs in the page.
  */
 function shownEditorText(): string {
   const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
   if (area) return area.value;
+  // The code editor's view, found the way CodeMirror's own findFromDOM finds it.
+  const code = document.querySelector(".editor-wrapper .cm-content") as any;
+  if (code) return code.cmTile.root.view.state.doc.toString();
+  // A view whose code is still loading shows the text as it stands.
+  const pending = document.querySelector(".editor-wrapper .source-pending");
+  if (pending) return pending.textContent ?? "";
   const blocks = [...(document.querySelector(".editor-wrapper .ProseMirror")?.children ?? [])].map((block) => block.textContent ?? "");
   while (blocks.length > 0 && blocks[blocks.length - 1] === "") blocks.pop();
   return blocks.join("\n");

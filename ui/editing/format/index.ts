@@ -1,0 +1,3 @@
+export { formatDocument } from "./formatDocument";
+export type { FormatResult } from "./formatDocument";
+export type { YamlKeptReason } from "./formatYaml";
