@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
 import type { Store, TabManager } from "../documents";
-import { TabBar } from "../documents";
+import { TabBar, listenForRefreshKeys } from "../documents";
 import { LANGUAGES, LanguageContext, fillPlaceholder, languageFor } from "../i18n";
 import { THEMES } from "../styles/themes";
 import { StatusBar, wordTargetPromptText } from "../writing";
@@ -10,8 +10,9 @@ import { AboutDialog, MessageDialog, PromptDialog } from "./dialogs";
 import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
 import { FocusExitStrip } from "./FocusExitStrip";
-import type { HostClient } from "../host";
+import type { HostClient, SettingsStore } from "../host";
 import { MenuBar } from "./MenuBar";
+import { FileTreeSlot, OutlineSlot, createFileTreeLoader } from "./SidePanels";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
 
@@ -27,6 +28,7 @@ function useStore<T>(store: Store<T>): T {
 export interface AppProps {
   manager: TabManager;
   host: HostClient;
+  settings: SettingsStore;
   controller: Controller;
 }
 
@@ -34,7 +36,7 @@ export interface AppProps {
  * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the editor of the active
  * tab, status bar, dialogs and toast, all under the language of the controller's state.
  */
-export function App({ manager, host, controller }: AppProps) {
+export function App({ manager, host, settings, controller }: AppProps) {
   const tabs = useStore(manager.store);
   const recentFiles = useStore(manager.recentFiles);
   const view = useStore(controller.view);
@@ -46,6 +48,9 @@ export function App({ manager, host, controller }: AppProps) {
 
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
+  const fileTree = useMemo(() => createFileTreeLoader(host, settings), [host, settings]);
+  // The refresh keys work for the whole session, also while the tree is hidden.
+  useEffect(() => listenForRefreshKeys(window, fileTree.refresh), [fileTree]);
 
   return (
     <LanguageContext.Provider value={language}>
@@ -85,6 +90,16 @@ export function App({ manager, host, controller }: AppProps) {
           />
         )}
         <div class="main-area">
+          <FileTreeSlot
+            visible={view.fileTreeVisible && !focusMode}
+            loader={fileTree}
+            onOpenFile={(path) => ignoreFailure(manager.loadFileFromPath(path))}
+          />
+          <OutlineSlot
+            visible={view.sidebarVisible && !focusMode}
+            markdown={active.content}
+            onChange={active.fileType === "markdown" ? controller.replaceActiveText : undefined}
+          />
           <div class="editor-wrapper">
             <EditorArea
               tab={active}

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -97,6 +98,37 @@ BridgeResult FileService::readDir(const QString &path)
     return BridgeResult::success(entries);
 }
 
+BridgeResult FileService::listFolder(const QString &path, int limit)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return failure(QStringLiteral("Cannot list"), path,
+                       info.exists() ? QStringLiteral("it is not a folder") : QStringLiteral("no such folder"));
+    if (!QDir(path).isReadable())
+        return failure(QStringLiteral("Cannot list"), path, QStringLiteral("permission denied"));
+    QJsonArray entries;
+    bool truncated = false;
+    // Unsorted on purpose: sorting would read the whole folder before the limit applies.
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (entries.size() == limit) {
+            truncated = true;
+            break;
+        }
+        // A link that loops or leads nowhere is no folder: isDir() is false for it.
+        const QFileInfo entry = it.fileInfo();
+        entries.append(QJsonObject{
+            {QStringLiteral("name"), entry.fileName()},
+            {QStringLiteral("isDirectory"), entry.isDir()},
+        });
+    }
+    return BridgeResult::success(QJsonObject{
+        {QStringLiteral("entries"), entries},
+        {QStringLiteral("truncated"), truncated},
+    });
+}
+
 BridgeResult FileService::readFile(const QString &path)
 {
     auto bytes = readBytes(path);
@@ -178,6 +210,7 @@ void FileService::registerOperations(HostBridge &bridge)
         return createDir(path, args.flag(QStringLiteral("recursive")));
     });
     withPath(QStringLiteral("fs_read_dir"), [](const QString &path, const BridgeArgs &) { return readDir(path); });
+    withPath(QStringLiteral("fs_list_folder"), [](const QString &path, const BridgeArgs &) { return listFolder(path); });
     withPath(QStringLiteral("fs_read_file"), [](const QString &path, const BridgeArgs &) { return readFile(path); });
     withPath(QStringLiteral("fs_read_text_file"),
              [](const QString &path, const BridgeArgs &) { return readTextFile(path); });

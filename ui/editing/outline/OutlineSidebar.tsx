@@ -1,0 +1,147 @@
+import { memo } from "preact/compat";
+import { useEffect, useState } from "preact/hooks";
+import { useLanguage } from "../../i18n";
+import { flushPendingEdits } from "../pendingEdits";
+import { scrollToHeading } from "../wysiwyg/headingScroll";
+import { extractHeadings, moveHeadingSection } from "./headings";
+import type { HeadingEntry } from "./headings";
+
+export interface OutlineSidebarProps {
+  /** The active tab's text. */
+  markdown: string;
+  /** The active tab's text setter; given for Markdown tabs only, which alone allow moving sections. */
+  onChange?: (text: string) => void;
+}
+
+/** The drag marks, by entry index. */
+interface DragMarks {
+  dragged: number | null;
+  over: number | null;
+}
+
+const NO_DRAG: DragMarks = { dragged: null, over: null };
+
+/**
+ * The headings of `markdown`, worked out again after each change once the browser is idle,
+ * so that a change report never waits for the outline; the first list comes at once.
+ */
+function useHeadings(markdown: string): HeadingEntry[] {
+  const [state, setState] = useState(() => ({ markdown, entries: extractHeadings(markdown) }));
+  useEffect(() => {
+    if (state.markdown === markdown) return;
+    const handle = requestIdleCallback(() => setState({ markdown, entries: extractHeadings(markdown) }), { timeout: 50 });
+    return () => cancelIdleCallback(handle);
+  }, [markdown]);
+  return state.entries;
+}
+
+interface EntryRowProps {
+  entry: HeadingEntry;
+  index: number;
+  draggable: boolean;
+  dragging: boolean;
+  dragOver: boolean;
+  events: RowEvents;
+}
+
+interface RowEvents {
+  dragStart(index: number, event: DragEvent): void;
+  dragOver(index: number, event: DragEvent): void;
+  dragLeave(index: number): void;
+  dragEnd(): void;
+  drop(index: number, event: DragEvent): void;
+}
+
+// A row keeps its element while its heading is unchanged, so a change elsewhere in a long
+// document does not redraw thousands of rows.
+const EntryRow = memo(function EntryRow({ entry, index, draggable, dragging, dragOver, events }: EntryRowProps) {
+  let className = `sidebar-item sidebar-h${entry.level}`;
+  if (dragging) className += " dragging";
+  if (dragOver) className += " drag-over";
+  return (
+    <div
+      class={className}
+      title={entry.text}
+      draggable={draggable}
+      onClick={() => scrollToHeading(entry.text)}
+      onDragStart={(event) => events.dragStart(index, event)}
+      onDragOver={(event) => events.dragOver(index, event)}
+      onDragLeave={() => events.dragLeave(index)}
+      onDragEnd={events.dragEnd}
+      onDrop={(event) => events.drop(index, event)}
+    >
+      {entry.text}
+    </div>
+  );
+});
+
+/**
+ * The outline of the active tab: its headings in text order. A click scrolls the WYSIWYG
+ * view to the heading; in a Markdown tab, dropping a heading on another moves its whole
+ * section before that heading and hands the new text to `onChange`.
+ */
+export function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
+  const { t } = useLanguage();
+  const entries = useHeadings(markdown);
+  const [marks, setMarks] = useState<DragMarks>(NO_DRAG);
+  const [latest] = useState(() => ({ markdown, entries, onChange }));
+  Object.assign(latest, { markdown, entries, onChange });
+
+  const [events] = useState<RowEvents>(() => ({
+    dragStart(index, event) {
+      // The text the move starts from must hold the edits the editor has not reported yet.
+      flushPendingEdits();
+      setMarks({ dragged: index, over: null });
+      if (!event.dataTransfer) return;
+      event.dataTransfer.effectAllowed = "move";
+      event.dataTransfer.setData("text/plain", String(index));
+    },
+    dragOver(index, event) {
+      if (!latest.onChange) return;
+      event.preventDefault();
+      if (event.dataTransfer) event.dataTransfer.dropEffect = "move";
+      setMarks((current) => (current.over === index ? current : { ...current, over: index }));
+    },
+    dragLeave(index) {
+      setMarks((current) => (current.over === index ? { ...current, over: null } : current));
+    },
+    dragEnd() {
+      setMarks(NO_DRAG);
+    },
+    drop(index, event) {
+      event.preventDefault();
+      setMarks(NO_DRAG);
+      const change = latest.onChange;
+      if (!change) return;
+      const source = Number.parseInt(event.dataTransfer?.getData("text/plain") ?? "", 10);
+      if (Number.isNaN(source) || source === index) return;
+      // The list may lag the text by one idle moment; the move reads the text as it is now.
+      const current = extractHeadings(latest.markdown);
+      const moved = moveHeadingSection(latest.markdown, current, source, index);
+      if (moved !== latest.markdown) change(moved);
+    },
+  }));
+
+  return (
+    <div class="sidebar">
+      <div class="sidebar-header">{t("sidebar.outline")}</div>
+      <div class="sidebar-content">
+        {entries.length === 0 ? (
+          <div class="sidebar-empty">{t("sidebar.noHeadings")}</div>
+        ) : (
+          entries.map((entry, index) => (
+            <EntryRow
+              key={index}
+              entry={entry}
+              index={index}
+              draggable={onChange !== undefined}
+              dragging={marks.dragged === index}
+              dragOver={marks.over === index}
+              events={events}
+            />
+          ))
+        )}
+      </div>
+    </div>
+  );
+}
