@@ -2,16 +2,17 @@
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/side-panels.ts):
 //  - a folder of 5,000 files opened in the file tree inside the real program: from the click
 //    on its row to the frame after its rows are in place, median and worst of 7 openings;
-//  - the outline of a 1 MiB Markdown text: `extractHeadings` and `moveHeadingSection`, median
-//    and worst of 30 runs (the outline recomputes once the browser is idle after a change
-//    report, so this is the work added after each report, off the typing path);
+//  - the outline of a 1 MiB Markdown text of 7,700 headings: `extractHeadings` and
+//    `moveHeadingSection` in this process, in processor time (which a busy machine inflates
+//    far less than elapsed time), fastest and median of 60 runs. The outline recomputes once
+//    the browser is idle after a change report, so this is the work added after each
+//    report, off the typing path;
 //  - typing in the 1 MiB document inside the real program with the outline shown and hidden:
 //    keystroke to paint, median and 95th percentile of 100 keys each;
 //  - a section moved in the 1 MiB document inside the real program: from the drop to the
 //    tab's modified mark, and to the WYSIWYG view showing the new order.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { performance } from "node:perf_hooks";
 import type { Page } from "puppeteer-core";
 import { answerDialogs, launch, makeSandbox, removeSandbox } from "../e2e/harness";
 import { extractHeadings, moveHeadingSection } from "../ui/editing/outline/headings";
@@ -101,22 +102,33 @@ async function fileTreeFigures(): Promise<void> {
   removeSandbox(sandbox);
 }
 
+/** Processor time of this process so far, in milliseconds. */
+function processorMs(): number {
+  const { user, system } = process.cpuUsage();
+  return (user + system) / 1000;
+}
+
+function fastestAndMedian(values: number[]): string {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `fastest ${sorted[0].toFixed(1)} ms, median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms`;
+}
+
 function outlineFigures(text: string): void {
   const extract: number[] = [];
   const move: number[] = [];
-  for (let run = 0; run < 30; run++) {
-    const start = performance.now();
+  for (let run = 0; run < 60; run++) {
+    const start = processorMs();
     const entries = extractHeadings(text);
-    const extracted = performance.now();
+    const extracted = processorMs();
     // The last chapter moves before the first: the longest move there is.
     const last = entries.map((entry) => entry.level).lastIndexOf(1);
     moveHeadingSection(text, entries, last, 0);
     extract.push(extracted - start);
-    move.push(performance.now() - extracted);
+    move.push(processorMs() - extracted);
   }
   const count = extractHeadings(text).length;
-  console.log(`outline of ${(Buffer.byteLength(text) / 1024).toFixed(0)} KiB (${count} headings): extractHeadings ${stats(extract)}`);
-  console.log(`outline: moveHeadingSection of the last chapter before the first: ${stats(move)}`);
+  console.log(`outline of ${(Buffer.byteLength(text) / 1024).toFixed(0)} KiB (${count} headings): extractHeadings ${fastestAndMedian(extract)}`);
+  console.log(`outline: moveHeadingSection of the last chapter before the first: ${fastestAndMedian(move)}`);
 }
 
 async function typingLatencies(page: Page, keys: number): Promise<number[]> {

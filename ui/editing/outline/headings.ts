@@ -8,10 +8,12 @@ export interface HeadingEntry {
   readonly lineStart: number;
 }
 
-const FENCE = /^\s*```/;
-const HEADING = /^(#{1,6})\s+(.+)/;
+// A heading line or a fence line, found in the whole text at once: no part of the pattern
+// reaches past a line feed. `^` also matches after the other line terminators, which
+// are no line starts here; such matches are passed over.
+const HEADING_OR_FENCE = /^(?:(#{1,6})[^\S\n]+(.+)|[^\S\n]*```)/gm;
 const MARKS = /[#*`[\]]/g;
-const NUMBER_SIGN = 35;
+const LINE_FEED = 10;
 
 /**
  * The headings of `markdown` in text order: lines that start with one to six number signs,
@@ -21,22 +23,27 @@ const NUMBER_SIGN = 35;
  */
 export function extractHeadings(markdown: string): HeadingEntry[] {
   const entries: HeadingEntry[] = [];
+  const pattern = new RegExp(HEADING_OR_FENCE);
   let inFence = false;
-  let lineStart = 0;
-  for (let index = 0; lineStart <= markdown.length; index++) {
-    let lineEnd = markdown.indexOf("\n", lineStart);
-    if (lineEnd < 0) lineEnd = markdown.length;
-    const line = markdown.slice(lineStart, lineEnd);
-    lineStart = lineEnd + 1;
-    if (FENCE.test(line)) {
-      inFence = !inFence;
-      continue;
-    }
-    if (inFence || line.charCodeAt(0) !== NUMBER_SIGN) continue;
-    const match = HEADING.exec(line);
-    if (match) entries.push({ level: match[1].length, text: match[2].replace(MARKS, "").trim(), lineStart: index });
+  let line = 0;
+  let counted = 0;
+  for (let match = pattern.exec(markdown); match; match = pattern.exec(markdown)) {
+    const at = match.index;
+    if (at > 0 && markdown.charCodeAt(at - 1) !== LINE_FEED) continue;
+    for (let feed = markdown.indexOf("\n", counted); feed >= 0 && feed < at; feed = markdown.indexOf("\n", feed + 1)) line++;
+    counted = at;
+    if (match[1] === undefined) inFence = !inFence;
+    else if (!inFence) entries.push({ level: match[1].length, text: match[2].replace(MARKS, "").trim(), lineStart: line });
   }
   return entries;
+}
+
+/** Where each line of `text` starts, then the text's length plus one, as if a line followed. */
+function lineOffsets(text: string): number[] {
+  const offsets = [0];
+  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) offsets.push(feed + 1);
+  offsets.push(text.length + 1);
+  return offsets;
 }
 
 /**
@@ -49,12 +56,20 @@ export function moveHeadingSection(markdown: string, entries: readonly HeadingEn
   const from = entries[source];
   const to = entries[target];
   if (source === target || !from || !to) return markdown;
-  const lines = markdown.split("\n");
+  const offsets = lineOffsets(markdown);
+  const lineCount = offsets.length - 1;
   const next = entries.find((entry, index) => index > source && entry.level <= from.level);
-  const sectionEnd = next ? next.lineStart : lines.length;
-  if (to.lineStart >= from.lineStart && to.lineStart < sectionEnd) return markdown;
-  const section = lines.slice(from.lineStart, sectionEnd);
-  const rest = lines.slice(0, from.lineStart).concat(lines.slice(sectionEnd));
-  const insertAt = to.lineStart > from.lineStart ? to.lineStart - section.length : to.lineStart;
-  return rest.slice(0, insertAt).concat(section, rest.slice(insertAt)).join("\n");
+  const sectionStart = from.lineStart;
+  const sectionEnd = next ? next.lineStart : lineCount;
+  const at = to.lineStart;
+  if (at >= sectionStart && at < sectionEnd) return markdown;
+  // The lines in their new order as runs of old lines; a run is joined as it stood.
+  const runs: [number, number][] =
+    at < sectionStart
+      ? [[0, at], [sectionStart, sectionEnd], [at, sectionStart], [sectionEnd, lineCount]]
+      : [[0, sectionStart], [sectionEnd, at], [sectionStart, sectionEnd], [at, lineCount]];
+  return runs
+    .filter(([start, end]) => end > start)
+    .map(([start, end]) => markdown.slice(offsets[start], offsets[end] - 1))
+    .join("\n");
 }
