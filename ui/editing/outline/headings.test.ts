@@ -36,6 +36,15 @@ describe("extractHeadings", () => {
     ]);
   });
 
+  it("takes only line feeds for line ends: a heading never spans lines and a carriage return starts no line", () => {
+    const text = "#\nnext\ntext\r# not a line start\n# a\r# b\n  \t```\n# fenced\n```\n#\t \n## last";
+    expect(extractHeadings(text)).toEqual([
+      { level: 1, text: "a", lineStart: 3 },
+      { level: 1, text: "", lineStart: 7 },
+      { level: 2, text: "last", lineStart: 8 },
+    ]);
+  });
+
   it("gives nothing for a text without headings and lists YAML comments as headings", () => {
     expect(extractHeadings("")).toEqual([]);
     expect(extractHeadings("plain\n\ntext\n")).toEqual([]);
