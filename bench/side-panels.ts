@@ -2,6 +2,7 @@
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/side-panels.ts):
 //  - a folder of 5,000 files opened in the file tree inside the real program: from the click
 //    on its row to the frame after its rows are in place, median and worst of 7 openings;
+//    and a folder of 100,000 files, which the host lists up to its limit of 10,000 entries;
 //  - the outline of a 1 MiB Markdown text of 7,700 headings: `extractHeadings` and
 //    `moveHeadingSection` in this process, in processor time (which a busy machine inflates
 //    far less than elapsed time), fastest and median of 60 runs. The outline recomputes once
@@ -14,7 +15,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
-import { answerDialogs, launch, makeSandbox, removeSandbox } from "../e2e/harness";
+import { answerDialogs, launch, makeSandbox, pressWithControl, removeSandbox } from "../e2e/harness";
 import { extractHeadings, moveHeadingSection } from "../ui/editing/outline/headings";
 
 /** A Markdown text of about `bytes` bytes: chapters of sections with prose, lists and fenced code holding number signs. */
@@ -49,26 +50,19 @@ function percentiles(values: number[]): string {
   return `median ${at(0.5).toFixed(1)} ms, p95 ${at(0.95).toFixed(1)} ms`;
 }
 
-async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
-  await page.keyboard.down("Control");
-  if (shift) await page.keyboard.down("Shift");
-  await page.keyboard.press(key as never);
-  if (shift) await page.keyboard.up("Shift");
-  await page.keyboard.up("Control");
-}
-
 // Clicks the folder row `name` and resolves, in the page, with the time from the click to
-// the frame after `count` rows are shown under it.
+// the frame after the tree holds `count` more rows (only those near the view are drawn).
 function openFolderTimed(page: Page, name: string, count: number): Promise<number> {
   return page.evaluate(
     (folder: string, rows: number) =>
       new Promise<number>((done) => {
         const row = [...document.querySelectorAll(".file-tree-dir")].find((r) => (r.textContent ?? "").endsWith(folder)) as HTMLElement;
+        const list = document.querySelector(".file-tree-rows") as HTMLElement;
+        const wanted = list.offsetHeight + rows * row.offsetHeight;
         const clickedAt = performance.now();
         row.click();
         const poll = () => {
-          const children = row.nextElementSibling;
-          if (children?.classList.contains("file-tree-children") && children.children.length >= rows) {
+          if (list.offsetHeight >= wanted && document.querySelector(".file-tree-dir[aria-expanded=true]")) {
             requestAnimationFrame(() => done(performance.now() - clickedAt));
           } else {
             requestAnimationFrame(poll);
@@ -85,7 +79,9 @@ async function fileTreeFigures(): Promise<void> {
   const sandbox = makeSandbox();
   const root = join(sandbox.docs, "root");
   mkdirSync(join(root, "big"), { recursive: true });
+  mkdirSync(join(root, "huge"), { recursive: true });
   for (let i = 0; i < 5000; i++) writeFileSync(join(root, "big", `note ${String(i).padStart(4, "0")}.md`), "");
+  for (let i = 0; i < 100_000; i++) writeFileSync(join(root, "huge", `entry ${i}.md`), "");
   const app = await launch(sandbox);
   await app.page.click('.menubar-toggles .toggle-btn[title="파일 트리"]');
   await app.page.waitForSelector(".file-tree-empty");
@@ -93,11 +89,14 @@ async function fileTreeFigures(): Promise<void> {
   await app.page.click(".file-tree-empty");
   await app.page.waitForSelector(".file-tree-dir");
   const times: number[] = [];
+  const closeFirstFolder = () => app.page.evaluate(() => (document.querySelector(".file-tree-dir") as HTMLElement).click());
   for (let run = 0; run < 7; run++) {
     times.push(await openFolderTimed(app.page, "big", 5000));
-    await app.page.evaluate(() => (document.querySelector(".file-tree-dir") as HTMLElement).click());
+    await closeFirstFolder();
   }
   console.log(`file tree: a folder of 5,000 files from the click to the painted rows: ${stats(times)}`);
+  const huge = await openFolderTimed(app.page, "huge", 10_000);
+  console.log(`file tree: a folder of 100,000 files, listed up to 10,000 entries with the notice: ${huge.toFixed(0)} ms from the click to the painted rows`);
   await app.stop();
   removeSandbox(sandbox);
 }

@@ -9,6 +9,7 @@ import {
   editorText,
   focusAnotherWindow,
   focusWindowOf,
+  pressWithControl,
   secondLaunch,
   tabState,
   quietPeriod,
@@ -19,14 +20,6 @@ import { useTestSession } from "./session";
 
 const session = useTestSession();
 
-
-async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
-  await page.keyboard.down("Control");
-  if (shift) await page.keyboard.down("Shift");
-  await page.keyboard.press(key as never);
-  if (shift) await page.keyboard.up("Shift");
-  await page.keyboard.up("Control");
-}
 
 async function typeAtEnd(page: Page, text: string): Promise<void> {
   await cursorToEnd(page);

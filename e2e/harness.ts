@@ -342,3 +342,12 @@ export async function focusAnotherWindow(): Promise<void> {
 export function focusWindowOf(quillora: Quillora): void {
   xdotool("windowfocus", "--sync", mainWindowOf(quillora));
 }
+
+/** Presses `key` with Control (and Shift) held. */
+export async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
+  await page.keyboard.down("Control");
+  if (shift) await page.keyboard.down("Shift");
+  await page.keyboard.press(key as never);
+  if (shift) await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
+}

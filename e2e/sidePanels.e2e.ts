@@ -2,35 +2,13 @@ import { chmodSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync 
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
-import { answerDialogs, tabState, waitFor } from "./harness";
+import { fileTreeLines } from "../ui/tests/pageProbes";
+import { answerDialogs, pressWithControl, tabState, waitFor } from "./harness";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
 
-async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
-  await page.keyboard.down("Control");
-  if (shift) await page.keyboard.down("Shift");
-  await page.keyboard.press(key as never);
-  if (shift) await page.keyboard.up("Shift");
-  await page.keyboard.up("Control");
-}
-
-/** The tree as lines: two spaces per level, "▸"/"▾" before folders, icons left out. */
-function treeLines(page: Page): Promise<string[]> {
-  return page.evaluate(() => {
-    const lines: string[] = [];
-    const walk = (parent: Element, depth: number) => {
-      for (const child of parent.children) {
-        if (child.classList.contains("file-tree-item")) lines.push("  ".repeat(depth) + (child.textContent ?? "").replace(/📁|📄/g, ""));
-        else if (child.classList.contains("file-tree-children")) walk(child, depth + 1);
-        else walk(child, depth);
-      }
-    };
-    const content = document.querySelector(".file-tree-content");
-    if (content) walk(content, 0);
-    return lines;
-  });
-}
+const treeLines = (page: Page) => page.evaluate(fileTreeLines);
 
 async function waitForTree(page: Page, expected: string[]): Promise<void> {
   await waitFor(`the tree ${JSON.stringify(expected)}`, async () => JSON.stringify(await treeLines(page)) === JSON.stringify(expected));

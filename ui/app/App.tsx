@@ -49,6 +49,7 @@ export function App({ manager, host, settings, controller }: AppProps) {
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
   const fileTree = useMemo(() => createFileTreeLoader(host, settings), [host, settings]);
+  const openFromTree = useMemo(() => (path: string) => ignoreFailure(manager.loadFileFromPath(path)), [manager]);
   // The refresh keys work for the whole session, also while the tree is hidden.
   useEffect(() => listenForRefreshKeys(window, fileTree.refresh), [fileTree]);
 
@@ -93,7 +94,7 @@ export function App({ manager, host, settings, controller }: AppProps) {
           <FileTreeSlot
             visible={view.fileTreeVisible && !focusMode}
             loader={fileTree}
-            onOpenFile={(path) => ignoreFailure(manager.loadFileFromPath(path))}
+            onOpenFile={openFromTree}
           />
           <OutlineSlot
             visible={view.sidebarVisible && !focusMode}

@@ -1,13 +1,23 @@
-import { useEffect, useState } from "preact/hooks";
+import { memo } from "preact/compat";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { useLanguage } from "../../i18n";
 import type { FileTreeModel, FileTreeState } from "./fileTreeModel";
-import type { TreeEntry } from "./treeEntries";
+import { treeRows } from "./treeEntries";
+import type { TreeRow } from "./treeEntries";
 
 export interface FileTreeProps {
   model: FileTreeModel;
   /** Opens a file row's path (forward slashes) in a tab. */
   onOpenFile: (path: string) => void;
 }
+
+// Every row is this high, so that only the rows near the visible part need to exist: a
+// folder of thousands of files opens as fast as a small one.
+const ROW_HEIGHT = 26;
+const ROW_STYLE = { height: `${ROW_HEIGHT}px`, lineHeight: `${ROW_HEIGHT - 6}px` };
+// Rows drawn above and below the visible ones, so that scrolling shows no gap before the next frame.
+const EXTRA_ROWS = 20;
+const INDENT_PER_LEVEL = 12;
 
 function useTreeState(model: FileTreeModel): FileTreeState {
   const [state, setState] = useState(model.state.get);
@@ -16,6 +26,28 @@ function useTreeState(model: FileTreeModel): FileTreeState {
     return model.state.subscribe((next) => setState(() => next));
   }, [model]);
   return state;
+}
+
+/** The scroll position and height of `ref`'s element, following its scrolling and resizing. */
+function useViewport(ref: { current: HTMLElement | null }): { top: number; height: number } {
+  const [viewport, setViewport] = useState({ top: 0, height: 0 });
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const measure = () =>
+      setViewport((current) =>
+        current.top === element.scrollTop && current.height === element.clientHeight ? current : { top: element.scrollTop, height: element.clientHeight },
+      );
+    measure();
+    const resized = new ResizeObserver(measure);
+    resized.observe(element);
+    element.addEventListener("scroll", measure, { passive: true });
+    return () => {
+      resized.disconnect();
+      element.removeEventListener("scroll", measure);
+    };
+  }, []);
+  return viewport;
 }
 
 function RefreshIcon() {
@@ -27,54 +59,95 @@ function RefreshIcon() {
   );
 }
 
-interface LevelProps {
-  entries: readonly TreeEntry[];
-  truncated: boolean;
+interface RowProps {
+  row: TreeRow;
+  index: number;
   onFolder: (path: string) => void;
   onFile: (path: string) => void;
 }
 
-function LimitNotice() {
+function Row({ row, index, onFolder, onFile }: RowProps) {
   const { t } = useLanguage();
-  return <div class="file-tree-limit">{t("fileTree.truncated")}</div>;
+  const indent = row.depth * INDENT_PER_LEVEL;
+  const place = { ...ROW_STYLE, top: `${index * ROW_HEIGHT}px` };
+  if (row.kind === "cut") {
+    return (
+      <div class="file-tree-limit" style={{ ...place, marginLeft: `${indent}px` }}>
+        {t("fileTree.truncated")}
+      </div>
+    );
+  }
+  const { entry } = row;
+  if (entry.isDir) {
+    return (
+      <div
+        class="file-tree-item file-tree-dir"
+        role="treeitem"
+        aria-level={row.depth + 1}
+        aria-expanded={entry.expanded}
+        title={entry.path}
+        style={{ ...place, paddingLeft: `${8 + indent}px` }}
+        onClick={() => onFolder(entry.path)}
+      >
+        <span class="file-tree-arrow">{entry.expanded ? "▾" : "▸"}</span>
+        <span class="file-tree-icon">📁</span>
+        {entry.name}
+      </div>
+    );
+  }
+  return (
+    <div
+      class="file-tree-item file-tree-file"
+      role="treeitem"
+      aria-level={row.depth + 1}
+      title={entry.path}
+      style={{ ...place, paddingLeft: `${22 + indent}px` }}
+      onClick={() => onFile(entry.path)}
+    >
+      <span class="file-tree-icon">📄</span>
+      {entry.name}
+    </div>
+  );
 }
 
-function TreeLevelRows({ entries, truncated, onFolder, onFile }: LevelProps) {
+interface RowsProps {
+  rows: readonly TreeRow[];
+  onFolder: (path: string) => void;
+  onFile: (path: string) => void;
+}
+
+/** The tree's rows in one scrolling list; only those near the visible part are drawn. */
+function Rows({ rows, onFolder, onFile }: RowsProps) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const { top, height } = useViewport(scroller);
+  const first = Math.max(0, Math.floor(top / ROW_HEIGHT) - EXTRA_ROWS);
+  const last = Math.min(rows.length, Math.ceil((top + height) / ROW_HEIGHT) + EXTRA_ROWS);
   return (
-    <>
-      {entries.map((entry) =>
-        entry.isDir ? (
-          <div key={entry.path}>
-            <div class="file-tree-item file-tree-dir" title={entry.path} onClick={() => onFolder(entry.path)}>
-              <span class="file-tree-arrow">{entry.expanded ? "▾" : "▸"}</span>
-              <span class="file-tree-icon">📁</span>
-              {entry.name}
-            </div>
-            {entry.expanded && (
-              <div class="file-tree-children">
-                <TreeLevelRows entries={entry.children} truncated={entry.truncated} onFolder={onFolder} onFile={onFile} />
-              </div>
-            )}
-          </div>
-        ) : (
-          <div key={entry.path} class="file-tree-item file-tree-file" title={entry.path} onClick={() => onFile(entry.path)}>
-            <span class="file-tree-icon">📄</span>
-            {entry.name}
-          </div>
-        ),
-      )}
-      {truncated && <LimitNotice />}
-    </>
+    <div class="file-tree-content" role="tree" ref={scroller}>
+      <div class="file-tree-rows" style={{ height: `${rows.length * ROW_HEIGHT}px` }}>
+        {rows.slice(first, last).map((row, offset) => (
+          <Row
+            key={row.kind === "entry" ? row.entry.path : `cut:${first + offset}`}
+            row={row}
+            index={first + offset}
+            onFolder={onFolder}
+            onFile={onFile}
+          />
+        ))}
+      </div>
+    </div>
   );
 }
 
 /**
  * The file tree panel: a header with the refresh and open-folder buttons, the root path,
- * and the tree of listable files under the root, resizable by its right edge.
+ * and the tree of listable files under the root, resizable by its right edge. Drawn again
+ * only when the tree, its width or the language changes.
  */
-export function FileTree({ model, onOpenFile }: FileTreeProps) {
+export const FileTree = memo(function FileTree({ model, onOpenFile }: FileTreeProps) {
   const { t } = useLanguage();
   const { root, entries, rootTruncated, width } = useTreeState(model);
+  const rows = useMemo(() => treeRows(entries, rootTruncated), [entries, rootTruncated]);
 
   function startResize(event: MouseEvent) {
     event.preventDefault();
@@ -92,7 +165,6 @@ export function FileTree({ model, onOpenFile }: FileTreeProps) {
     document.addEventListener("mouseup", onUp);
   }
 
-  const toggle = (path: string) => void model.toggleFolder(path);
   const chooseRoot = () => void model.chooseRoot();
   return (
     <div class="file-tree" style={{ width: `${width}px`, minWidth: `${width}px` }}>
@@ -119,15 +191,15 @@ export function FileTree({ model, onOpenFile }: FileTreeProps) {
           <bdi>📂 {root.replace(/\\/g, "/")}</bdi>
         </div>
       )}
-      <div class="file-tree-content">
-        {root === null ? (
+      {root === null ? (
+        <div class="file-tree-content">
           <div class="file-tree-empty" onClick={chooseRoot}>
             {t("fileTree.pleaseOpen")}
           </div>
-        ) : (
-          <TreeLevelRows entries={entries} truncated={rootTruncated} onFolder={toggle} onFile={onOpenFile} />
-        )}
-      </div>
+        </div>
+      ) : (
+        <Rows rows={rows} onFolder={(path) => void model.toggleFolder(path)} onFile={onOpenFile} />
+      )}
     </div>
   );
-}
+});

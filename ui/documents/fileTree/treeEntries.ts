@@ -120,3 +120,16 @@ function rootKey(path: string): string {
 export function isSameRoot(a: string, b: string | null): boolean {
   return b !== null && rootKey(a) === rootKey(b);
 }
+
+/** One drawn line of the tree: an entry at its depth, or the notice that a listing was cut. */
+export type TreeRow = { kind: "entry"; entry: TreeEntry; depth: number } | { kind: "cut"; depth: number };
+
+/** The lines of the tree as shown: every entry, then the children of open folders below each. */
+export function treeRows(entries: readonly TreeEntry[], truncated: boolean, depth = 0, rows: TreeRow[] = []): TreeRow[] {
+  for (const entry of entries) {
+    rows.push({ kind: "entry", entry, depth });
+    if (entry.isDir && entry.expanded) treeRows(entry.children, entry.truncated, depth + 1, rows);
+  }
+  if (truncated) rows.push({ kind: "cut", depth });
+  return rows;
+}

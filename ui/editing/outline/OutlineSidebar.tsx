@@ -36,7 +36,8 @@ function useHeadings(markdown: string): HeadingEntry[] {
 }
 
 interface EntryRowProps {
-  entry: HeadingEntry;
+  level: number;
+  text: string;
   index: number;
   draggable: boolean;
   dragging: boolean;
@@ -52,25 +53,25 @@ interface RowEvents {
   drop(index: number, event: DragEvent): void;
 }
 
-// A row keeps its element while its heading is unchanged, so a change elsewhere in a long
-// document does not redraw thousands of rows.
-const EntryRow = memo(function EntryRow({ entry, index, draggable, dragging, dragOver, events }: EntryRowProps) {
-  let className = `sidebar-item sidebar-h${entry.level}`;
+// A row is drawn again only when its own heading, place or marks change (its props are
+// plain values for that), so a change elsewhere in a long document redraws no other row.
+const EntryRow = memo(function EntryRow({ level, text, index, draggable, dragging, dragOver, events }: EntryRowProps) {
+  let className = `sidebar-item sidebar-h${level}`;
   if (dragging) className += " dragging";
   if (dragOver) className += " drag-over";
   return (
     <div
       class={className}
-      title={entry.text}
+      title={text}
       draggable={draggable}
-      onClick={() => scrollToHeading(entry.text)}
+      onClick={() => scrollToHeading(text)}
       onDragStart={(event) => events.dragStart(index, event)}
       onDragOver={(event) => events.dragOver(index, event)}
       onDragLeave={() => events.dragLeave(index)}
       onDragEnd={events.dragEnd}
       onDrop={(event) => events.drop(index, event)}
     >
-      {entry.text}
+      {text}
     </div>
   );
 });
@@ -78,9 +79,11 @@ const EntryRow = memo(function EntryRow({ entry, index, draggable, dragging, dra
 /**
  * The outline of the active tab: its headings in text order. A click scrolls the WYSIWYG
  * view to the heading; in a Markdown tab, dropping a heading on another moves its whole
- * section before that heading and hands the new text to `onChange`.
+ * section before that heading and hands the new text to `onChange`. Drawn again only when
+ * its inputs change, not with every change of the window around it (a keystroke moves
+ * the selection count).
  */
-export function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
+export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
   const { t } = useLanguage();
   const entries = useHeadings(markdown);
   const [marks, setMarks] = useState<DragMarks>(NO_DRAG);
@@ -132,7 +135,8 @@ export function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
           entries.map((entry, index) => (
             <EntryRow
               key={index}
-              entry={entry}
+              level={entry.level}
+              text={entry.text}
               index={index}
               draggable={onChange !== undefined}
               dragging={marks.dragged === index}
@@ -144,4 +148,4 @@ export function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
       </div>
     </div>
   );
-}
+});

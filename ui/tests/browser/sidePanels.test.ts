@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { fileTreeLines } from "../pageProbes";
 import { useAppPages } from "./harness";
 import type { AppPage, FakeHostConfig } from "./harness";
 
@@ -145,6 +146,20 @@ describe("the outline sidebar", () => {
     expect(await page.tabBar()).toBe("[c.yaml]");
   });
 
+  it("lists 10,000 headings and moves the last before the first in the source view", async () => {
+    const text = Array.from({ length: 10_000 }, (_, i) => `# Heading ${i + 1}\n\nbody ${i + 1}\n`).join("\n");
+    const page = await start({
+      cliPath: "/d/a.md",
+      files: { "/d/a.md": { text } },
+      storage: { quillora_sidebar: "1", quillora_source_mode: "1" },
+    });
+    await page.page.waitForFunction(() => document.querySelectorAll(".sidebar-item").length === 10_000, { timeout: 20_000 });
+    await dragEntry(page, 9_999, 0);
+    await page.waitForTabBar("[*a.md]");
+    await page.page.waitForFunction(() => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"));
+    await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000");
+  });
+
   it("scrolls to a heading far down a long document that the editor has not drawn", async () => {
     const sections = Array.from({ length: 300 }, (_, i) => `## Part ${i + 1}\n\nParagraph ${i + 1} with some words.\n`);
     const page = await openWithOutline(sections.join("\n"));
@@ -171,26 +186,11 @@ const TREE = {
   "/w/.git": ["HEAD"],
 };
 
-/** The tree as lines: two spaces per level, "▸"/"▾" before folders, icons left out. Runs in the page. */
-function treeLines(): string[] {
-  const lines: string[] = [];
-  const walk = (parent: Element, depth: number) => {
-    for (const child of parent.children) {
-      if (child.classList.contains("file-tree-item")) lines.push("  ".repeat(depth) + (child.textContent ?? "").replace(/📁|📄/g, ""));
-      else if (child.classList.contains("file-tree-children")) walk(child, depth + 1);
-      else walk(child, depth);
-    }
-  };
-  const content = document.querySelector(".file-tree-content");
-  if (content) walk(content, 0);
-  return lines;
-}
-
 async function waitForTree(page: AppPage, expected: string[]): Promise<void> {
   try {
-    await page.page.waitForFunction(`JSON.stringify((${treeLines})()) === ${JSON.stringify(JSON.stringify(expected))}`, { timeout: 5000 });
+    await page.page.waitForFunction(`JSON.stringify((${fileTreeLines})()) === ${JSON.stringify(JSON.stringify(expected))}`, { timeout: 5000 });
   } catch {
-    throw new Error(`The tree shows ${JSON.stringify(await page.page.evaluate(treeLines))}, expected ${JSON.stringify(expected)}`);
+    throw new Error(`The tree shows ${JSON.stringify(await page.page.evaluate(fileTreeLines))}, expected ${JSON.stringify(expected)}`);
   }
 }
 
