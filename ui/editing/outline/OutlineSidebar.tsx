@@ -35,6 +35,22 @@ function useHeadings(markdown: string): HeadingEntry[] {
   return state.entries;
 }
 
+// A long outline is drawn in steps while the browser is idle, so that opening a document
+// of thousands of headings never holds up the window.
+const FIRST_ROWS = 300;
+const ROWS_PER_STEP = 500;
+
+/** How many of `total` rows to draw now: the first few at once, the rest step by step. */
+function useRowsDrawn(total: number): number {
+  const [drawn, setDrawn] = useState(FIRST_ROWS);
+  useEffect(() => {
+    if (drawn >= total) return;
+    const handle = requestIdleCallback(() => setDrawn((current) => current + ROWS_PER_STEP));
+    return () => cancelIdleCallback(handle);
+  }, [drawn, total]);
+  return Math.min(drawn, total);
+}
+
 interface EntryRowProps {
   level: number;
   text: string;
@@ -86,6 +102,7 @@ const EntryRow = memo(function EntryRow({ level, text, index, draggable, draggin
 export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
   const { t } = useLanguage();
   const entries = useHeadings(markdown);
+  const drawn = useRowsDrawn(entries.length);
   const [marks, setMarks] = useState<DragMarks>(NO_DRAG);
   const [latest] = useState(() => ({ markdown, entries, onChange }));
   Object.assign(latest, { markdown, entries, onChange });
@@ -132,7 +149,7 @@ export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange 
         {entries.length === 0 ? (
           <div class="sidebar-empty">{t("sidebar.noHeadings")}</div>
         ) : (
-          entries.map((entry, index) => (
+          entries.slice(0, drawn).map((entry, index) => (
             <EntryRow
               key={index}
               level={entry.level}

@@ -255,8 +255,7 @@ describe("the file tree", () => {
     expect(await page.page.$eval(".file-tree-refresh", (b) => (b as HTMLButtonElement).disabled)).toBe(true);
     await page.pushAnswers("/big");
     await page.page.click(".file-tree-empty");
-    await waitForTree(page, ["a.md", "b.md"]);
-    expect(await page.page.$eval(".file-tree-limit", (l) => l.textContent)).toBe("Too many entries: only part of this folder is listed");
+    await waitForTree(page, ["a.md", "b.md", "Too many entries: only part of this folder is listed"]);
     await page.waitForStored("quillora_filetree_root", "/big");
     const [dialog] = await page.calls("dialog_open");
     expect(dialog.args).toMatchObject({ directory: true });
