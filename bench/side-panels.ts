@@ -163,7 +163,10 @@ async function programOutlineFigures(text: string): Promise<void> {
   const sandbox = makeSandbox();
   const path = join(sandbox.docs, "big.md");
   writeFileSync(path, text);
-  const app = await launch(sandbox, { args: [path] });
+  // Opened from the running program: a launch with the document waits for it before the page answers.
+  const app = await launch(sandbox);
+  answerDialogs(sandbox, [path]);
+  await pressWithControl(app.page, "o");
   await app.page.waitForSelector(".editor-content .ProseMirror h1", { timeout: 170_000 });
   const hidden = await typingLatencies(app.page, 100);
   await pressWithControl(app.page, "L", true);
