@@ -33,8 +33,9 @@ export interface AppProps {
 }
 
 /**
- * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the editor of the active
- * tab, status bar, dialogs and toast, all under the language of the controller's state.
+ * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the file tree and the
+ * outline, the editor of the active tab, status bar, dialogs and toast, all under the
+ * language of the controller's state.
  */
 export function App({ manager, host, settings, controller }: AppProps) {
   const tabs = useStore(manager.store);

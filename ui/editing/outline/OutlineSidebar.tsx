@@ -21,15 +21,35 @@ interface DragMarks {
 
 const NO_DRAG: DragMarks = { dragged: null, over: null };
 
+/** Whether two lists hold the same headings on the same lines. */
+function sameHeadings(a: readonly HeadingEntry[], b: readonly HeadingEntry[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let index = 0; index < a.length; index++) {
+    const x = a[index];
+    const y = b[index];
+    if (x.level !== y.level || x.text !== y.text || x.lineStart !== y.lineStart) return false;
+  }
+  return true;
+}
+
 /**
  * The headings of `markdown`, worked out again after each change once the browser is idle,
- * so that a change report never waits for the outline; the first list comes at once.
+ * so that a change report never waits for the outline; the first list comes at once. The
+ * list stays the same value while the headings stay the same (most edits touch none), so
+ * nothing is drawn again for them.
  */
-function useHeadings(markdown: string): HeadingEntry[] {
+function useHeadings(markdown: string): readonly HeadingEntry[] {
   const [state, setState] = useState(() => ({ markdown, entries: extractHeadings(markdown) }));
   useEffect(() => {
     if (state.markdown === markdown) return;
-    const handle = requestIdleCallback(() => setState({ markdown, entries: extractHeadings(markdown) }), { timeout: 50 });
+    const handle = requestIdleCallback(
+      () =>
+        setState((current) => {
+          const entries = extractHeadings(markdown);
+          return { markdown, entries: sameHeadings(entries, current.entries) ? current.entries : entries };
+        }),
+      { timeout: 50 },
+    );
     return () => cancelIdleCallback(handle);
   }, [markdown]);
   return state.entries;
@@ -149,20 +169,37 @@ export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange 
         {entries.length === 0 ? (
           <div class="sidebar-empty">{t("sidebar.noHeadings")}</div>
         ) : (
-          entries.slice(0, drawn).map((entry, index) => (
-            <EntryRow
-              key={index}
-              level={entry.level}
-              text={entry.text}
-              index={index}
-              draggable={onChange !== undefined}
-              dragging={marks.dragged === index}
-              dragOver={marks.over === index}
-              events={events}
-            />
-          ))
+          <EntryRows entries={entries} drawn={drawn} draggable={onChange !== undefined} marks={marks} events={events} />
         )}
       </div>
     </div>
+  );
+});
+
+interface EntryRowsProps {
+  entries: readonly HeadingEntry[];
+  drawn: number;
+  draggable: boolean;
+  marks: DragMarks;
+  events: RowEvents;
+}
+
+// Apart from the sidebar so that a new text with the same headings redraws no row.
+const EntryRows = memo(function EntryRows({ entries, drawn, draggable, marks, events }: EntryRowsProps) {
+  return (
+    <>
+      {entries.slice(0, drawn).map((entry, index) => (
+        <EntryRow
+          key={index}
+          level={entry.level}
+          text={entry.text}
+          index={index}
+          draggable={draggable}
+          dragging={marks.dragged === index}
+          dragOver={marks.over === index}
+          events={events}
+        />
+      ))}
+    </>
   );
 });
