@@ -170,7 +170,8 @@ async function programOutlineFigures(text: string): Promise<void> {
   await app.page.waitForSelector(".editor-content .ProseMirror h1", { timeout: 170_000 });
   const hidden = await typingLatencies(app.page, 100);
   await pressWithControl(app.page, "L", true);
-  await app.page.waitForSelector(".sidebar-item");
+  // A long outline is drawn in steps; typing is measured once it is whole.
+  await app.page.waitForFunction((count: number) => document.querySelectorAll(".sidebar-item").length === count, { timeout: 170_000 }, extractHeadings(text).length);
   const shown = await typingLatencies(app.page, 100);
   console.log(`typing in the 1 MiB document, outline hidden: keystroke to paint ${percentiles(hidden)}`);
   console.log(`typing in the 1 MiB document, outline shown:  keystroke to paint ${percentiles(shown)}`);

@@ -33,8 +33,9 @@ function sameHeadings(a: readonly HeadingEntry[], b: readonly HeadingEntry[]): b
 }
 
 /**
- * The headings of `markdown`, worked out again after each change once the browser is idle,
- * so that a change report never waits for the outline; the first list comes at once. The
+ * The headings of `markdown`, worked out again after each change once the browser is idle
+ * (between keystrokes, or when typing pauses), so that neither typing nor a change report
+ * waits for the outline; the first list comes at once. The
  * list stays the same value while the headings stay the same (most edits touch none), so
  * nothing is drawn again for them.
  */
@@ -42,13 +43,11 @@ function useHeadings(markdown: string): readonly HeadingEntry[] {
   const [state, setState] = useState(() => ({ markdown, entries: extractHeadings(markdown) }));
   useEffect(() => {
     if (state.markdown === markdown) return;
-    const handle = requestIdleCallback(
-      () =>
-        setState((current) => {
-          const entries = extractHeadings(markdown);
-          return { markdown, entries: sameHeadings(entries, current.entries) ? current.entries : entries };
-        }),
-      { timeout: 50 },
+    const handle = requestIdleCallback(() =>
+      setState((current) => {
+        const entries = extractHeadings(markdown);
+        return { markdown, entries: sameHeadings(entries, current.entries) ? current.entries : entries };
+      }),
     );
     return () => cancelIdleCallback(handle);
   }, [markdown]);

@@ -153,12 +153,15 @@ describe("the outline sidebar", () => {
       files: { "/d/a.md": { text } },
       storage: { quillora_sidebar: "1", quillora_source_mode: "1" },
     });
-    await page.page.waitForFunction(() => document.querySelectorAll(".sidebar-item").length === 10_000, { timeout: 20_000 });
+    await page.page.waitForFunction(() => document.querySelectorAll(".sidebar-item").length === 10_000, { timeout: 60_000 });
     await dragEntry(page, 9_999, 0);
     await page.waitForTabBar("[*a.md]");
-    await page.page.waitForFunction(() => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"));
-    await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000");
-  });
+    await page.page.waitForFunction(
+      () => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"),
+      { timeout: 20_000 },
+    );
+    await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000", { timeout: 20_000 });
+  }, 120_000);
 
   it("scrolls to a heading far down a long document that the editor has not drawn", async () => {
     const sections = Array.from({ length: 300 }, (_, i) => `## Part ${i + 1}\n\nParagraph ${i + 1} with some words.\n`);
