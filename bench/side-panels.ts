@@ -10,8 +10,9 @@
 //    report, off the typing path;
 //  - typing in the 1 MiB document inside the real program with the outline shown and hidden:
 //    keystroke to paint, median and 95th percentile of 100 keys each;
-//  - a section moved in the 1 MiB document inside the real program: from the drop to the
-//    tab's modified mark, and to the WYSIWYG view showing the new order.
+//  - a section moved in the 1 MiB document inside the real program (a chapter shown in the
+//    outline dropped on the first): from the drop to the tab's modified mark, and to the
+//    WYSIWYG view showing the new order.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
@@ -170,8 +171,7 @@ async function programOutlineFigures(text: string): Promise<void> {
   await app.page.waitForSelector(".editor-content .ProseMirror h1", { timeout: 170_000 });
   const hidden = await typingLatencies(app.page, 100);
   await pressWithControl(app.page, "L", true);
-  // A long outline is drawn in steps; typing is measured once it is whole.
-  await app.page.waitForFunction((count: number) => document.querySelectorAll(".sidebar-item").length === count, { timeout: 170_000 }, extractHeadings(text).length);
+  await app.page.waitForSelector(".sidebar-item");
   const shown = await typingLatencies(app.page, 100);
   console.log(`typing in the 1 MiB document, outline hidden: keystroke to paint ${percentiles(hidden)}`);
   console.log(`typing in the 1 MiB document, outline shown:  keystroke to paint ${percentiles(shown)}`);

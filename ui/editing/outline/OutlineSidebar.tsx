@@ -54,24 +54,16 @@ function useHeadings(markdown: string): readonly HeadingEntry[] {
   return state.entries;
 }
 
-// A long outline is drawn in steps while the browser is idle, so that opening a document
-// of thousands of headings never holds up the window.
-const FIRST_ROWS = 300;
-const ROWS_PER_STEP = 500;
-
-/** How many of `total` rows to draw now: the first few at once, the rest step by step. */
-function useRowsDrawn(total: number): number {
-  const [drawn, setDrawn] = useState(FIRST_ROWS);
-  useEffect(() => {
-    if (drawn >= total) return;
-    const handle = requestIdleCallback(() => setDrawn((current) => current + ROWS_PER_STEP));
-    return () => cancelIdleCallback(handle);
-  }, [drawn, total]);
-  return Math.min(drawn, total);
-}
+// Every row is this high (4 + 4 px of padding and a line of 13 px type at 1.6), so that only
+// the rows near the visible part need to exist: typing beside an outline of thousands of
+// headings costs no more than beside a short one.
+const ROW_HEIGHT = 28.8;
+// Rows drawn above and below the visible ones, so that scrolling shows no gap before the next frame.
+const EXTRA_ROWS = 20;
 
 interface EntryRowProps {
   level: number;
+  top: number;
   text: string;
   index: number;
   draggable: boolean;
@@ -90,13 +82,14 @@ interface RowEvents {
 
 // A row is drawn again only when its own heading, place or marks change (its props are
 // plain values for that), so a change elsewhere in a long document redraws no other row.
-const EntryRow = memo(function EntryRow({ level, text, index, draggable, dragging, dragOver, events }: EntryRowProps) {
+const EntryRow = memo(function EntryRow({ level, top, text, index, draggable, dragging, dragOver, events }: EntryRowProps) {
   let className = `sidebar-item sidebar-h${level}`;
   if (dragging) className += " dragging";
   if (dragOver) className += " drag-over";
   return (
     <div
       class={className}
+      style={{ top: `${top}px`, height: `${ROW_HEIGHT}px` }}
       title={text}
       draggable={draggable}
       onClick={() => scrollToHeading(text)}
@@ -121,7 +114,7 @@ const EntryRow = memo(function EntryRow({ level, text, index, draggable, draggin
 export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange }: OutlineSidebarProps) {
   const { t } = useLanguage();
   const entries = useHeadings(markdown);
-  const drawn = useRowsDrawn(entries.length);
+  const [scrollTop, setScrollTop] = useState(0);
   const [marks, setMarks] = useState<DragMarks>(NO_DRAG);
   const [latest] = useState(() => ({ markdown, entries, onChange }));
   Object.assign(latest, { markdown, entries, onChange });
@@ -164,11 +157,11 @@ export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange 
   return (
     <div class="sidebar">
       <div class="sidebar-header">{t("sidebar.outline")}</div>
-      <div class="sidebar-content">
+      <div class="sidebar-content" onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}>
         {entries.length === 0 ? (
           <div class="sidebar-empty">{t("sidebar.noHeadings")}</div>
         ) : (
-          <EntryRows entries={entries} drawn={drawn} draggable={onChange !== undefined} marks={marks} events={events} />
+          <EntryRows entries={entries} scrollTop={scrollTop} draggable={onChange !== undefined} marks={marks} events={events} />
         )}
       </div>
     </div>
@@ -177,28 +170,38 @@ export const OutlineSidebar = memo(function OutlineSidebar({ markdown, onChange 
 
 interface EntryRowsProps {
   entries: readonly HeadingEntry[];
-  drawn: number;
+  scrollTop: number;
   draggable: boolean;
   marks: DragMarks;
   events: RowEvents;
 }
 
-// Apart from the sidebar so that a new text with the same headings redraws no row.
-const EntryRows = memo(function EntryRows({ entries, drawn, draggable, marks, events }: EntryRowsProps) {
+// Apart from the sidebar so that a new text with the same headings redraws no row. The list
+// is never higher than the window, so the rows that cover the window's height from the
+// scroll position are all that can be seen.
+const EntryRows = memo(function EntryRows({ entries, scrollTop, draggable, marks, events }: EntryRowsProps) {
+  const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - EXTRA_ROWS);
+  const last = Math.min(entries.length, Math.ceil((scrollTop + window.innerHeight) / ROW_HEIGHT) + EXTRA_ROWS);
+  const rows = [];
+  for (let index = first; index < last; index++) {
+    const entry = entries[index];
+    rows.push(
+      <EntryRow
+        key={index}
+        level={entry.level}
+        top={index * ROW_HEIGHT}
+        text={entry.text}
+        index={index}
+        draggable={draggable}
+        dragging={marks.dragged === index}
+        dragOver={marks.over === index}
+        events={events}
+      />,
+    );
+  }
   return (
-    <>
-      {entries.slice(0, drawn).map((entry, index) => (
-        <EntryRow
-          key={index}
-          level={entry.level}
-          text={entry.text}
-          index={index}
-          draggable={draggable}
-          dragging={marks.dragged === index}
-          dragOver={marks.over === index}
-          events={events}
-        />
-      ))}
-    </>
+    <div class="sidebar-rows" style={{ height: `${entries.length * ROW_HEIGHT}px` }}>
+      {rows}
+    </div>
   );
 });

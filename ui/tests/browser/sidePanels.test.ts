@@ -16,7 +16,7 @@ async function openWithOutline(text: string, config: FakeHostConfig = {}): Promi
 
 /** The outline as lines: each entry's classes after `sidebar-item`, then its text. */
 function outline(page: AppPage): Promise<string[]> {
-  return page.page.$$eval(".sidebar-content > *", (items) =>
+  return page.page.$$eval(".sidebar-empty, .sidebar-item", (items) =>
     items.map((item) => `${[...item.classList].filter((c) => c !== "sidebar-item").join(" ")} ${item.textContent}`),
   );
 }
@@ -26,7 +26,7 @@ async function waitForOutline(page: AppPage, expected: string[]): Promise<void> 
     await page.page.waitForFunction(
       (want: string) =>
         JSON.stringify(
-          [...document.querySelectorAll(".sidebar-content > *")].map(
+          [...document.querySelectorAll(".sidebar-empty, .sidebar-item")].map(
             (item) => `${[...item.classList].filter((c) => c !== "sidebar-item").join(" ")} ${item.textContent}`,
           ),
         ) === want,
@@ -153,22 +153,46 @@ describe("the outline sidebar", () => {
       files: { "/d/a.md": { text } },
       storage: { quillora_sidebar: "1", quillora_source_mode: "1" },
     });
-    await page.page.waitForFunction(() => document.querySelectorAll(".sidebar-item").length === 10_000, { timeout: 60_000 });
-    await dragEntry(page, 9_999, 0);
+    await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 1", { timeout: 60_000 });
+    // Only the rows near the visible part exist: the list scrolls to the source, then back to the target.
+    await page.page.evaluate(async () => {
+      const list = document.querySelector(".sidebar-content")!;
+      const row = async (text: string) => {
+        for (;;) {
+          const found = [...document.querySelectorAll(".sidebar-item")].find((item) => item.textContent === text);
+          if (found) return found;
+          await new Promise((done) => requestAnimationFrame(done));
+        }
+      };
+      const data = new DataTransfer();
+      const fire = (item: Element, type: string) => item.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
+      list.scrollTop = list.scrollHeight;
+      fire(await row("Heading 10000"), "dragstart");
+      list.scrollTop = 0;
+      const target = await row("Heading 1");
+      fire(target, "dragover");
+      fire(target, "drop");
+    });
     await page.waitForTabBar("[*a.md]");
     await page.page.waitForFunction(
       () => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"),
       { timeout: 20_000 },
     );
     await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000", { timeout: 20_000 });
+    expect(await page.page.$$eval(".sidebar-item", (items) => items.length)).toBeLessThan(200);
   }, 120_000);
 
   it("scrolls to a heading far down a long document that the editor has not drawn", async () => {
     const sections = Array.from({ length: 300 }, (_, i) => `## Part ${i + 1}\n\nParagraph ${i + 1} with some words.\n`);
     const page = await openWithOutline(sections.join("\n"));
-    await page.page.waitForFunction(() => document.querySelectorAll(".sidebar-item").length === 300);
+    await page.page.waitForSelector(".sidebar-item");
     expect(await page.page.$$eval(`${DOC} h2`, (hs) => hs.some((h) => h.textContent === "Part 280"))).toBe(false);
 
+    await page.page.evaluate(() => {
+      const list = document.querySelector(".sidebar-content")!;
+      list.scrollTop = list.scrollHeight;
+    });
+    await page.page.waitForFunction(() => [...document.querySelectorAll(".sidebar-item")].some((i) => i.textContent === "Part 280"));
     await page.page.evaluate(() => ([...document.querySelectorAll(".sidebar-item")].find((i) => i.textContent === "Part 280") as HTMLElement).click());
     await page.page.waitForFunction(
       (d: string) => {
