@@ -35,9 +35,8 @@ function sameHeadings(a: readonly HeadingEntry[], b: readonly HeadingEntry[]): b
 /**
  * The headings of `markdown`, worked out again after each change once the browser is idle
  * (between keystrokes, or when typing pauses), so that neither typing nor a change report
- * waits for the outline; the first list comes at once. The
- * list stays the same value while the headings stay the same (most edits touch none), so
- * nothing is drawn again for them.
+ * waits for the outline; the first list comes at once. The list stays the same value while
+ * the headings stay the same (most edits touch none), so nothing is drawn again for them.
  */
 function useHeadings(markdown: string): readonly HeadingEntry[] {
   const [state, setState] = useState(() => ({ markdown, entries: extractHeadings(markdown) }));
