@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from "preact/hooks";
 import type { Store, TabManager } from "../documents";
-import { TabBar } from "../documents";
+import { TabBar, listenForRefreshKeys } from "../documents";
 import { LANGUAGES, LanguageContext, fillPlaceholder, languageFor } from "../i18n";
 import { THEMES } from "../styles/themes";
 import { StatusBar, WritingDeskSlot, wordTargetPromptText } from "../writing";
@@ -11,8 +11,9 @@ import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
 import { FocusExitStrip } from "./FocusExitStrip";
 import { lazyView } from "./lazyView";
-import type { HostClient } from "../host";
+import type { HostClient, SettingsStore } from "../host";
 import { MenuBar } from "./MenuBar";
+import { FileTreeSlot, OutlineSlot, createFileTreeLoader } from "./SidePanels";
 import { startSession } from "./startup";
 import { Toolbar } from "./Toolbar";
 import { UpdateDialogSlot } from "./UpdateDialogSlot";
@@ -34,14 +35,16 @@ function useStore<T>(store: Store<T>): T {
 export interface AppProps {
   manager: TabManager;
   host: HostClient;
+  settings: SettingsStore;
   controller: Controller;
 }
 
 /**
- * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the editor of the active
- * tab, status bar, dialogs and toast, all under the language of the controller's state.
+ * The whole window: focus-exit strip, menu bar, toolbar, tab bar, the file tree and the
+ * outline, the editor of the active tab, status bar, dialogs and toast, all under the
+ * language of the controller's state.
  */
-export function App({ manager, host, controller }: AppProps) {
+export function App({ manager, host, settings, controller }: AppProps) {
   const tabs = useStore(manager.store);
   const recentFiles = useStore(manager.recentFiles);
   const view = useStore(controller.view);
@@ -55,6 +58,10 @@ export function App({ manager, host, controller }: AppProps) {
 
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
+  const fileTree = useMemo(() => createFileTreeLoader(host, settings), [host, settings]);
+  const openFromTree = useMemo(() => (path: string) => ignoreFailure(manager.loadFileFromPath(path)), [manager]);
+  // The refresh keys work for the whole session, also while the tree is hidden.
+  useEffect(() => listenForRefreshKeys(window, fileTree.refresh), [fileTree]);
 
   return (
     <LanguageContext.Provider value={language}>
@@ -94,6 +101,16 @@ export function App({ manager, host, controller }: AppProps) {
           />
         )}
         <div class="main-area">
+          <FileTreeSlot
+            visible={view.fileTreeVisible && !focusMode}
+            loader={fileTree}
+            onOpenFile={openFromTree}
+          />
+          <OutlineSlot
+            visible={view.sidebarVisible && !focusMode}
+            markdown={active.content}
+            onChange={active.fileType === "markdown" ? controller.replaceActiveText : undefined}
+          />
           <div class="editor-wrapper">
             <EditorArea
               tab={active}

@@ -267,6 +267,15 @@ describe("change reports of an editor", () => {
     expect(controller.view.get().counts.chars).toBe(0);
   });
 
+  it("records a text moved outside the editor, marks the tab modified, rebuilds the editor and recounts", () => {
+    const { controller, manager } = setUp();
+    controller.editorChangedIn(manager.activeTabId, "# A\n# B");
+    const before = manager.activeTab.fileVersion;
+    controller.replaceActiveText("# B\n# A\n");
+    expect(manager.activeTab).toMatchObject({ content: "# B\n# A\n", isModified: true, fileVersion: before + 1 });
+    expect(controller.view.get().counts.lines).toBe(3);
+  });
+
   it("drops a report of a tab that was closed meanwhile", () => {
     const { controller, manager } = setUp();
     controller.editorChangedIn("gone", "text");

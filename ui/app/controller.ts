@@ -96,6 +96,12 @@ export interface Controller {
    * text and its modified mark; a tab closed since is gone and the text with it.
    */
   editorChangedIn(tabId: string, text: string): void;
+  /**
+   * A change of the active tab's text made outside its editor (a section moved in the
+   * outline): the text is recorded, then the file version moves so that the WYSIWYG editor
+   * rebuilds its document from it.
+   */
+  replaceActiveText(text: string): void;
   selectionChanged(length: number): void;
   /** The document left full-screen by any means: focus mode ends without another request. */
   fullScreenLeft(): void;
@@ -354,6 +360,11 @@ export function createController({ manager, host, settings, platform, hooks = de
       }
       const tab = manager.tabs.find((t) => t.id === tabId);
       if (tab) manager.update(tabId, { content: text, isModified: text !== tab.savedContent });
+    },
+    replaceActiveText(text) {
+      manager.setContent(text);
+      const tab = active();
+      manager.update(tab.id, { fileVersion: tab.fileVersion + 1 });
     },
     selectionChanged: (length) => {
       if (length !== view.get().selectionCount) set({ selectionCount: length });

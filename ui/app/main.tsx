@@ -12,4 +12,4 @@ const host = createHostClient();
 const manager = createTabManager({ host, settings, journal: journalHostOf(host) });
 const controller = createController({ manager, host, settings, platform: browserPlatform });
 
-render(<App manager={manager} host={host} controller={controller} />, document.getElementById("root")!);
+render(<App manager={manager} host={host} settings={settings} controller={controller} />, document.getElementById("root")!);

@@ -13,3 +13,4 @@ export type { DocumentHost } from "./fileOperations";
 export type { Store } from "./store";
 export { createStore } from "./store";
 export { TabBar } from "./TabBar";
+export { listenForRefreshKeys } from "./fileTree/refreshKeys";

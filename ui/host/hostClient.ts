@@ -15,6 +15,18 @@ export interface FileStat {
   isDirectory: boolean;
 }
 
+/** One entry of a folder as `fs_list_folder` reports it. */
+export interface ListedEntry {
+  name?: string;
+  isDirectory?: boolean;
+}
+
+/** What `fs_list_folder` reports: one level, unsorted; `truncated` when the host stopped at its limit. */
+export interface FolderListing {
+  entries: ListedEntry[];
+  truncated: boolean;
+}
+
 /** What `app_info` reports; `testAutoSaveMs` is a number only in test runs. */
 export interface AppInfo {
   name: string;
@@ -55,14 +67,19 @@ export interface HostClient {
   listen<T>(event: string, handler: (payload: T) => void): () => void;
   readFile(path: string): Promise<Uint8Array>;
   stat(path: string): Promise<FileStat>;
+  /** One level of a folder; links count as what they point to. */
+  listFolder(path: string): Promise<FolderListing>;
   /** Replaces the file's content with `contents` as UTF-8 without a byte-order mark. */
   writeTextFile(path: string, contents: string): Promise<void>;
   /** The label of the button pressed, or null when the box was dismissed. */
   message(options: MessageOptions): Promise<string | null>;
   /** True only when the first button ("Yes", or the given ok label) was pressed. */
   ask(message: string, options: AskOptions): Promise<boolean>;
-  /** The chosen paths (always a list when several may be chosen), or null when cancelled. */
-  openDialog(options: { filters: DialogFilter[]; multiple?: boolean }): Promise<string | string[] | null>;
+  /**
+   * The chosen paths (always a list when several may be chosen), or null when cancelled;
+   * with `directory` the dialog chooses folders.
+   */
+  openDialog(options: { filters: DialogFilter[]; multiple?: boolean; directory?: boolean }): Promise<string | string[] | null>;
   /** The chosen path, or null when cancelled. */
   saveDialog(options: { filters: DialogFilter[]; defaultPath?: string }): Promise<string | null>;
   /** The first program argument when that file exists, else null. */
@@ -177,6 +194,7 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
     listen,
     readFile: async (path) => base64ToBytes(await invoke<string>("fs_read_file", { path })),
     stat: (path) => invoke<FileStat>("fs_stat", { path }),
+    listFolder: (path) => invoke<FolderListing>("fs_list_folder", { path }),
     writeTextFile: async (path, contents) => {
       await invoke("fs_write_text_file", { path, contents });
     },

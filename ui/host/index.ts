@@ -2,6 +2,8 @@ export { createHostClient, base64ToBytes } from "./hostClient";
 export type {
   HostClient,
   FileStat,
+  FolderListing,
+  ListedEntry,
   AppInfo,
   DialogFilter,
   MessageOptions,

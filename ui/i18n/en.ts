@@ -70,6 +70,7 @@ export const en: TextTable = {
   "fileTree.openFolder": "Open Folder",
   "fileTree.refresh": "Refresh (keep open folders)",
   "fileTree.pleaseOpen": "Open a folder",
+  "fileTree.truncated": "Too many entries: only part of this folder is listed",
 
   "find.placeholder": "Find...",
   "find.noResults": "No results",

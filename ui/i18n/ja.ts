@@ -70,6 +70,7 @@ export const ja: TextTable = {
   "fileTree.openFolder": "フォルダを開く",
   "fileTree.refresh": "更新 (展開状態を保持)",
   "fileTree.pleaseOpen": "フォルダを開いてください",
+  "fileTree.truncated": "項目が多すぎるため一部のみ表示しています",
 
   "find.placeholder": "検索...",
   "find.noResults": "結果なし",

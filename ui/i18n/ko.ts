@@ -79,6 +79,7 @@ export const ko = {
   "fileTree.openFolder": "폴더 열기",
   "fileTree.refresh": "새로고침 (열어둔 트리 유지)",
   "fileTree.pleaseOpen": "폴더를 열어주세요",
+  "fileTree.truncated": "항목이 너무 많아 일부만 표시합니다",
 
   // Find-and-replace bar and its prompts.
   "find.placeholder": "찾기...",

@@ -18,9 +18,9 @@ describe("the text tables", () => {
     expect(Object.keys(TABLES).sort()).toEqual(["en", "ja", "ko"]);
   });
 
-  it("hold the same 135 keys in every language, none of them with an empty text", () => {
+  it("hold the same 136 keys in every language, none of them with an empty text", () => {
     const koKeys = Object.keys(ko).sort();
-    expect(koKeys).toHaveLength(135);
+    expect(koKeys).toHaveLength(136);
     for (const table of [en, ja]) expect(Object.keys(table).sort()).toEqual(koKeys);
     for (const table of Object.values(TABLES)) {
       for (const text of Object.values(table)) expect(text.trim()).not.toBe("");

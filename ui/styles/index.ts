@@ -5,6 +5,8 @@ import "./base.css";
 import "./menubar.css";
 import "./toolbar.css";
 import "./tabbar.css";
+import "./filetree.css";
+import "./sidebar.css";
 import "./editor.css";
 // KaTeX's own rules and fonts come before the document area's.
 import "katex/dist/katex.min.css";

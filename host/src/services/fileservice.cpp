@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -101,6 +102,37 @@ BridgeResult FileService::readDir(const QString &path)
     return BridgeResult::success(entries);
 }
 
+BridgeResult FileService::listFolder(const QString &path, int limit)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return failure(QStringLiteral("Cannot list"), path,
+                       info.exists() ? QStringLiteral("it is not a folder") : QStringLiteral("no such folder"));
+    if (!QDir(path).isReadable())
+        return failure(QStringLiteral("Cannot list"), path, QStringLiteral("permission denied"));
+    QJsonArray entries;
+    bool truncated = false;
+    // Unsorted on purpose: sorting would read the whole folder before the limit applies.
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (entries.size() == limit) {
+            truncated = true;
+            break;
+        }
+        // A link that loops or leads nowhere is no folder: isDir() is false for it.
+        const QFileInfo entry = it.fileInfo();
+        entries.append(QJsonObject{
+            {QStringLiteral("name"), entry.fileName()},
+            {QStringLiteral("isDirectory"), entry.isDir()},
+        });
+    }
+    return BridgeResult::success(QJsonObject{
+        {QStringLiteral("entries"), entries},
+        {QStringLiteral("truncated"), truncated},
+    });
+}
+
 BridgeResult FileService::readFile(const QString &path)
 {
     auto bytes = readBytes(path);
@@ -184,7 +216,9 @@ void FileService::registerOperations(HostBridge &bridge)
                         }));
     bridge.addOperation(QStringLiteral("fs_read_dir"),
                         withPath([](const QString &path, const BridgeArgs &) { return readDir(path); }));
-    // Reads run off the main thread: a large file must not stop the window.
+    // Reads run off the main thread: a large file or a slow folder must not stop the window.
+    bridge.addBackgroundOperation(QStringLiteral("fs_list_folder"),
+                                  withPath([](const QString &path, const BridgeArgs &) { return listFolder(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readFile(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file"),

@@ -21,6 +21,12 @@ public:
     static BridgeResult exists(const QString &path);
     static BridgeResult createDir(const QString &path, bool recursive);
     static BridgeResult readDir(const QString &path);
+    // One level of a folder for browsing: `{entries: [{name, isDirectory}], truncated}`.
+    // Links count as what they point to. At most `limit` entries are read, so that a
+    // folder of a hundred thousand entries answers as quickly as a small one; `truncated`
+    // tells that more were left unread.
+    static BridgeResult listFolder(const QString &path, int limit = kListFolderLimit);
+    static constexpr int kListFolderLimit = 10000;
     static BridgeResult readFile(const QString &path);      // Base64
     static BridgeResult readTextFile(const QString &path);
     static BridgeResult readTextFileLines(const QString &path);

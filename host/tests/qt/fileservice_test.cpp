@@ -218,6 +218,92 @@ TEST_F(FileServiceTest, ListsAFolderWithTheKindOfEachEntry)
     EXPECT_FALSE(FileService::readDir(path("missing")).ok);
 }
 
+namespace {
+
+// The entries of a listing by name, whether each is a folder.
+QMap<QString, bool> listedKinds(const BridgeResult &listing)
+{
+    QMap<QString, bool> kinds;
+    for (const QJsonValue &entry : listing.value[QStringLiteral("entries")].toArray())
+        kinds.insert(entry[QStringLiteral("name")].toString(), entry[QStringLiteral("isDirectory")].toBool());
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(FileServiceTest, ListsOneLevelOfAFolderForBrowsingWithUnusualNames)
+{
+    const QString long240 = QString(236, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QStringList names = {QStringLiteral("with space.md"), QStringLiteral("한글 문서.md"),
+                               QStringLiteral("日本語のメモ.md"), long240, QStringLiteral(".git")};
+    for (const QString &name : names)
+        writeRaw(name, "x");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
+    writeRaw(QStringLiteral("sub/inner.md"), "x");
+
+    const BridgeResult listing = FileService::listFolder(dir.path());
+    ASSERT_TRUE(listing.ok);
+    EXPECT_FALSE(listing.value[QStringLiteral("truncated")].toBool());
+    QMap<QString, bool> expected;
+    for (const QString &name : names)
+        expected.insert(name, false);
+    expected.insert(QStringLiteral("sub"), true);
+    EXPECT_EQ(listedKinds(listing), expected);
+    EXPECT_EQ(long240.size(), 240);
+}
+
+TEST_F(FileServiceTest, ListsLinksAsWhatTheyPointToAndSurvivesLinkLoops)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(path("real"), path("real/up")));       // a folder that holds itself
+    ASSERT_TRUE(QFile::link(path("loop-b"), path("loop-a")));      // a -> b -> a
+    ASSERT_TRUE(QFile::link(path("loop-a"), path("loop-b")));
+    ASSERT_TRUE(QFile::link(path("gone"), path("dangling.md")));
+
+    const QMap<QString, bool> top = listedKinds(FileService::listFolder(dir.path()));
+    EXPECT_EQ(top, (QMap<QString, bool>{{"real", true}, {"loop-a", false}, {"loop-b", false}, {"dangling.md", false}}));
+    // Following the self-link level by level keeps answering the same one entry.
+    const BridgeResult nested = FileService::listFolder(path("real/up/up/up"));
+    ASSERT_TRUE(nested.ok);
+    EXPECT_EQ(listedKinds(nested), (QMap<QString, bool>{{"up", true}}));
+    EXPECT_FALSE(FileService::listFolder(path("loop-a")).ok);
+}
+
+TEST_F(FileServiceTest, ListingFailsWithATextForMissingFilesAndUnreadableFolders)
+{
+    writeRaw("a.md", "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_EQ(::chmod(path("locked").toLocal8Bit().constData(), 0), 0);
+
+    const BridgeResult file = FileService::listFolder(path("a.md"));
+    const BridgeResult missing = FileService::listFolder(path("missing"));
+    const BridgeResult locked = FileService::listFolder(path("locked"));
+    ::chmod(path("locked").toLocal8Bit().constData(), 0700);
+
+    EXPECT_FALSE(file.ok);
+    EXPECT_TRUE(file.error.contains(QStringLiteral("not a folder")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.contains(path("missing")));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(locked.ok);
+        EXPECT_TRUE(locked.error.contains(QStringLiteral("permission denied")));
+    }
+}
+
+TEST_F(FileServiceTest, AHugeFolderIsListedUpToTheLimitAndSaysSo)
+{
+    for (int i = 0; i < 25; ++i)
+        writeRaw(QStringLiteral("f%1.md").arg(i), "");
+
+    const BridgeResult cut = FileService::listFolder(dir.path(), 10);
+    EXPECT_EQ(cut.value[QStringLiteral("entries")].toArray().size(), 10);
+    EXPECT_TRUE(cut.value[QStringLiteral("truncated")].toBool());
+
+    const BridgeResult exact = FileService::listFolder(dir.path(), 25);
+    EXPECT_EQ(exact.value[QStringLiteral("entries")].toArray().size(), 25);
+    EXPECT_FALSE(exact.value[QStringLiteral("truncated")].toBool());
+}
+
 TEST_F(FileServiceTest, CreatesFoldersAndReportsExistence)
 {
     EXPECT_FALSE(FileService::exists(path("x/y/z")).value.toBool());

@@ -5,6 +5,7 @@ import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import type { EditorHandle } from "../editorHandle";
 import { setWritingMode } from "./behaviours";
 import { createEditorHandle } from "./handle";
+import { registerHeadingScroll } from "./headingScroll";
 import { createEditorInstance } from "./instance";
 import { redrawLocalImages } from "./localImages";
 
@@ -66,15 +67,19 @@ export function Editor({ content, fileVersion, filePath, fontSize, writingMode, 
       openLink: (url) => openLink.current(url),
       documentPath: () => documentPath.current,
     });
+    let unregisterScroll: (() => void) | undefined;
     live.ready.then(
       (editor) => {
         instance.current = editor;
-        setWritingMode(editor.ctx.get(editorViewCtx), writingModeNow.current);
+        const view = editor.ctx.get(editorViewCtx);
+        setWritingMode(view, writingModeNow.current);
+        unregisterScroll = registerHeadingScroll(element.current!, view);
       },
       () => undefined,
     );
     return () => {
       instance.current = null;
+      unregisterScroll?.();
       live.destroy();
     };
   }, [fileVersion]);

@@ -25,6 +25,14 @@
   }
   for (const [path, file] of Object.entries(config.files || {})) setFile(path, file);
 
+  // Folders by path: each a list of names, "name/" for a sub-folder. A folder not in the
+  // map cannot be listed.
+  const folders = new Map(Object.entries(config.folders || {}));
+  function setFolder(path, names) {
+    if (names === null) folders.delete(path);
+    else folders.set(path, names);
+  }
+
   if (config.storage && !sessionStorage.getItem("fakeHostSeeded")) {
     sessionStorage.setItem("fakeHostSeeded", "1");
     for (const [key, value] of Object.entries(config.storage)) localStorage.setItem(key, value);
@@ -41,6 +49,7 @@
     closeConfirmed: 0,
     listened,
     setFile,
+    setFolder,
     fileBytes(path) {
       const file = files.get(path);
       return file ? Array.from(file.bytes) : null;
@@ -89,6 +98,15 @@
     }),
     fs_exists: ({ path }) => files.has(path),
     fs_read_file: ({ path }) => base64FromBytes(fileOf(path).bytes),
+    fs_list_folder: ({ path }) => {
+      const names = folders.get(path);
+      if (!names) throw new Error("Cannot list " + path + ": no such folder");
+      const limit = config.folderLimit || Infinity;
+      const entries = names.slice(0, limit).map((name) =>
+        name.endsWith("/") ? { name: name.slice(0, -1), isDirectory: true } : { name, isDirectory: false },
+      );
+      return { entries, truncated: names.length > limit };
+    },
     fs_stat: ({ path }) => {
       const file = fileOf(path);
       return { size: file.bytes.length, mtime: file.mtime, isFile: true, isDirectory: false };

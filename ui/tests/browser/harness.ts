@@ -90,6 +90,10 @@ export interface FakeFile {
 
 export interface FakeHostConfig {
   files?: Record<string, FakeFile>;
+  /** Folders the host can list: names inside each, "name/" for a sub-folder. */
+  folders?: Record<string, string[]>;
+  /** The most entries one listing gives; a longer folder is reported cut. */
+  folderLimit?: number;
   /** Settings-store values present before the interface starts. */
   storage?: Record<string, string>;
   /** Dialog answers, in order. */
