@@ -1,20 +1,11 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
-import { cursorToEnd, editorText, secondLaunch, tabState, waitFor } from "./harness";
+import { cursorToEnd, editorText, pressWithControl, secondLaunch, tabState, waitFor } from "./harness";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
 const CODE = ".editor-wrapper .code-editor-container .cm-content";
-
-async function pressWithControl(page: Page, key: string, shift = false): Promise<void> {
-  await page.keyboard.down("Control");
-  if (shift) await page.keyboard.down("Shift");
-  await page.keyboard.press(key as never);
-  if (shift) await page.keyboard.up("Shift");
-  await page.keyboard.up("Control");
-}
 
 // The program's own engine runs the code editor, its languages and the formatters.
 describe("the code editor in the program", () => {
