@@ -126,6 +126,8 @@ describe("the update dialog", () => {
     const available = fillPlaceholder(t("update.available"), "{version}", "1.17.0");
     await waitForDialog(page, `${title} | ${available} | [${t("update.later")}] | [${t("update.downloadInstall")}]`);
     await clickButton(page, t("update.downloadInstall"));
+    // The page listens for progress before it asks for the download.
+    await page.waitForCalls("updater_download_and_install");
     await page.emit("updater-progress", { event: "Started" });
     await page.emit("updater-progress", { event: "Progress", chunkLength: 5000 });
     await waitForDialog(page, downloading(0));
