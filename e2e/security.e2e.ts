@@ -138,7 +138,7 @@ describe("isolation of the host", () => {
   });
 
   it("refuses operations outside the permission set and open targets outside the scope", async () => {
-    for (const op of ["updater_check", "process_restart", "fs_remove", "window_set_title"]) {
+    for (const op of ["fs_remove", "window_set_title", "updater_install", "shell_execute"]) {
       await expect(invokeHost(app.page, op)).rejects.toThrow(/not permitted/i);
     }
     for (const target of ["file:///etc/passwd", "/etc/passwd", "javascript:alert(1)", "blob:quillora://app/x"]) {
