@@ -2,6 +2,7 @@ import type { MilkdownPlugin } from "@milkdown/kit/ctx";
 import { keepAddresses, restoreAddresses } from "./autolinks";
 import { dropLeadingEmptyParagraphs } from "./containers";
 import { keepEmptyLinks } from "./emptyLinks";
+import { inlineMathRule } from "./inlineMath";
 import { faithfulImageSchema } from "./images";
 import { inlineLineBreakHtmlSchema, keepInlineLineBreaks } from "./inlineHtml";
 import { stringifyWith, transformFirst } from "./pipeline";
@@ -14,8 +15,9 @@ import { rememberDefinitions, textHandler } from "./text";
  * written back keeps everything it meant: reference-style links and images with their
  * definitions, linked images and images without a title, line-break tags inside text,
  * empty table cells, links without text, links written as an address, list items and quotes that do not start with a
- * paragraph, and text whose escaping the framework skipped. Use it after both
- * presets: it replaces some of their node and mark definitions.
+ * paragraph, and text whose escaping the framework skipped; and it reads single-dollar
+ * math by the common delimiter rule. Use it after both presets and the math plugin: it
+ * replaces some of their node and mark definitions.
  */
 export const fidelity: MilkdownPlugin[] = [
   transformFirst("keepSourceConstructs", (tree, file) => {
@@ -31,6 +33,7 @@ export const fidelity: MilkdownPlugin[] = [
   ...faithfulImageSchema,
   ...inlineLineBreakHtmlSchema,
   ...emptyTableCellSchemas.flat(),
+  ...inlineMathRule,
   stringifyWith("faithfulWriting", () => ({
     text: textHandler,
     root: (node, _parent, state, info) => {

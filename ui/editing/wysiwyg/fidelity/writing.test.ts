@@ -1,7 +1,8 @@
 // The program's reading and writing rules, on trees of the same parser and writer the
 // editor's pipeline uses (remark with GFM), without the editor around them.
 import { gfmToMarkdown } from "mdast-util-gfm";
-import { toMarkdown } from "mdast-util-to-markdown";
+import { toMarkdown, type Info, type State } from "mdast-util-to-markdown";
+import type { Root } from "mdast";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
 import { unified } from "unified";
@@ -25,7 +26,7 @@ function write(tree: TreeNode): string {
     extensions: [gfmToMarkdown()],
     handlers: {
       text: textHandler,
-      root: (node, _parent, state, info) => {
+      root: (node: Root, _parent: unknown, state: State, info: Info) => {
         restoreAddresses(node as unknown as TreeNode);
         rememberDefinitions(state, node as unknown as TreeNode);
         dropLeadingEmptyParagraphs(node as unknown as TreeNode);
