@@ -27,9 +27,18 @@ const pathOf = (number: number) => `/commonmark/example-${String(number).padStar
 async function editAndSave(app: AppPage, number: number, saved: number): Promise<string> {
   const path = pathOf(number);
   const name = path.slice(path.lastIndexOf("/") + 1);
+  // The file fills the blank tab left by the last one closed, whose editor is then made
+  // anew: the blank tab's editor is marked so as not to be typed into.
+  await app.page.waitForFunction(
+    () => document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === "Untitled" && document.querySelector(".editor-content .ProseMirror[contenteditable=true]"),
+    { timeout: 15000 },
+  );
+  await app.page.evaluate(() => document.querySelector(".editor-content .ProseMirror")!.setAttribute("data-replaced", ""));
   await app.emit("open-file", path);
   await app.page.waitForFunction(
-    (tab: string) => document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === tab && document.querySelector(".editor-content .ProseMirror[contenteditable=true]"),
+    (tab: string) =>
+      document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === tab &&
+      document.querySelector(".editor-content .ProseMirror[contenteditable=true]:not([data-replaced])"),
     { timeout: 15000 },
     name,
   );
@@ -60,11 +69,12 @@ interface Outcome {
 const outcomes: Outcome[] = [];
 
 afterAll(() => {
+  // An example that could not be edited and saved counts as neither.
   const keptMeaning = outcomes.filter((outcome) => outcome.faults.length === 0).length;
   const identical = outcomes.filter((outcome) => outcome.byteIdentical).length;
   console.log(
-    `CommonMark examples through the editor: ${keptMeaning} of ${outcomes.length} keep their meaning, ` +
-      `${identical} of ${outcomes.length} are written back byte for byte.`,
+    `CommonMark examples through the editor: ${keptMeaning} of ${examples.length} keep their meaning, ` +
+      `${identical} of ${examples.length} are written back byte for byte.`,
   );
 });
 
@@ -76,11 +86,19 @@ describe("the CommonMark examples edited after their last block and saved in the
     "keep examples %i to %i byte for byte, and their meaning",
     async (_first, _last, chunk) => {
       const files = Object.fromEntries(chunk.map((example) => [pathOf(example.number), { text: example.markdown }]));
-      const app = await start({ files });
-      await app.waitForTabBar("[Untitled]");
+      let app = await start({ files });
       const failures: string[] = [];
       for (const { number, markdown } of chunk) {
-        const written = await editAndSave(app, number, (await app.calls("fs_write_text_file")).length);
+        let written: string;
+        try {
+          written = await editAndSave(app, number, (await app.calls("fs_write_text_file")).length);
+        } catch (error) {
+          // The rest of the examples go on in a fresh interface.
+          failures.push(`example ${number}: ${String(error)}`);
+          await app.close();
+          app = await start({ files });
+          continue;
+        }
         const kept = markdown.replace(/\n+$/, "");
         const byteIdentical = written.startsWith(kept) && new RegExp(`^\\s*\\n${ADDED}\\s*$`).test(written.slice(kept.length));
         const { faults } = checkRoundTrip(`${markdown.trimEnd()}\n\n${ADDED}\n`, written);
