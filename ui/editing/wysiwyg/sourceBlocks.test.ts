@@ -43,11 +43,12 @@ describe("documentSource", () => {
     expect(source.blocks).toEqual([]);
   });
 
-  it("tells a fence left open at the end of the text from a closed one", () => {
+  it("tells a fence left open at the end of the text (a closing line indented four spaces is code) from a closed one", () => {
     const code = code_block.create(null, schema.text("x"));
     const open = documentSource(schema.node("doc", null, [code]), "```\nx\n", [{ nodes: [code], start: 0, end: 6 }]);
     const closed = documentSource(schema.node("doc", null, [code]), "```\nx\n```\n", [{ nodes: [code], start: 0, end: 9 }]);
-    expect([open.blocks[0].open, closed.blocks[0].open]).toEqual([true, false]);
+    const indented = documentSource(schema.node("doc", null, [code]), "```\nx\n    ```\n", [{ nodes: [code], start: 0, end: 13 }]);
+    expect([open.blocks[0].open, closed.blocks[0].open, indented.blocks[0].open]).toEqual([true, false, true]);
   });
 });
 

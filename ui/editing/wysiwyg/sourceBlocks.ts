@@ -71,7 +71,7 @@ function isOpenFence(text: string): boolean {
   const fence = opening[1];
   const lines = text.replace(/\n$/, "").split("\n");
   if (lines.length < 2) return true;
-  const closing = lines[lines.length - 1].trim();
+  const closing = /^ {0,3}(\S+)[ \t]*$/.exec(lines[lines.length - 1])?.[1] ?? "";
   return !(closing.length >= fence.length && closing === fence[0].repeat(closing.length));
 }
 

@@ -1,7 +1,7 @@
 // Every example of the CommonMark specification goes through the real editor: opened from
-// disk, edited after its last block (a paragraph added), saved with Ctrl+S. What was written
+// disk with a paragraph after it, that paragraph edited, saved with Ctrl+S. What was written
 // must hold the example byte for byte, since the edit did not touch it, and mean what the
-// example and the added paragraph mean, by the independent round-trip check.
+// file meant with the edit, by the independent round-trip check.
 import { tests as commonMarkExamples } from "commonmark-spec";
 import { afterAll, describe, expect, it } from "vitest";
 import { checkRoundTrip } from "../../editing/wysiwyg/fidelity/check/roundTripCheck";
@@ -9,32 +9,36 @@ import { useAppPages, type AppPage } from "./harness";
 
 const start = useAppPages();
 
-/** The paragraph the test adds; a word no example holds. */
-const ADDED = "Qzv8";
+/** The paragraph put after each example; a word no example holds. */
+const AFTER = "Qzv8";
+/** What the test types at the end of that paragraph. */
+const TYPED = "!";
 
 // The specification shows tabs as arrows.
 const examples = commonMarkExamples.map((example) => ({ number: example.number, markdown: example.markdown.replace(/→/g, "\t") }));
 
 /**
- * Examples whose text the editor cannot leave alone, with the reason: the added paragraph
- * would be read into the example's last block, so that block is written anew.
+ * Examples whose last block takes in the paragraph after them, so that the edit lands in
+ * the example itself, which is then written anew (meaning what the file with the edit
+ * means), with the reason.
  */
-const WRITTEN_ANEW = new Map<number, string>([]);
+const EDITED_ITSELF = new Map<number, string>([]);
 
 const pathOf = (number: number) => `/commonmark/example-${String(number).padStart(3, "0")}.md`;
+const fileOf = (markdown: string) => `${markdown}\n${AFTER}\n`;
 
-/** Opens the example from disk, adds a paragraph after its last block, saves, closes the tab, and gives what was written. */
-async function editAndSave(app: AppPage, number: number, saved: number): Promise<string> {
+/**
+ * Shows the example in a new tab (the first given on the command line), types at the end
+ * of the document, saves, and gives what was written.
+ */
+async function editAndSave(app: AppPage, number: number, first: boolean): Promise<string> {
   const path = pathOf(number);
   const name = path.slice(path.lastIndexOf("/") + 1);
-  // The file fills the blank tab left by the last one closed, whose editor is then made
-  // anew: the blank tab's editor is marked so as not to be typed into.
-  await app.page.waitForFunction(
-    () => document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === "Untitled" && document.querySelector(".editor-content .ProseMirror[contenteditable=true]"),
-    { timeout: 15000 },
-  );
-  await app.page.evaluate(() => document.querySelector(".editor-content .ProseMirror")!.setAttribute("data-replaced", ""));
-  await app.emit("open-file", path);
+  if (!first) {
+    // The editor of the example before is marked so as not to be taken for the new one.
+    await app.page.evaluate(() => document.querySelector(".editor-content .ProseMirror")!.setAttribute("data-replaced", ""));
+    await app.emit("open-file", path);
+  }
   await app.page.waitForFunction(
     (tab: string) =>
       document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === tab &&
@@ -44,20 +48,11 @@ async function editAndSave(app: AppPage, number: number, saved: number): Promise
   );
   await app.page.focus(".editor-content .ProseMirror");
   await app.pressCtrl("End");
-  // The editor keeps an empty paragraph after a last block that is not a paragraph or a
-  // heading; the paragraph is typed there, or else after the last block.
-  const endsEmpty = await app.page.evaluate(() => document.querySelector(".editor-content .ProseMirror")!.lastElementChild!.textContent === "");
-  if (!endsEmpty) await app.page.keyboard.press("Enter");
-  await app.page.keyboard.type(ADDED);
-  let written = "";
-  for (let save = 1; save <= 3 && !written.trimEnd().endsWith(ADDED); save++) {
-    await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
-    await app.pressCtrl("s");
-    written = (await app.waitForCalls("fs_write_text_file", saved + save))[saved + save - 1].args.contents;
-  }
-  await app.pressCtrl("w");
-  await app.page.waitForFunction((tab: string) => ![...document.querySelectorAll(".tabbar-tab-name")].some((element) => element.textContent === tab), { timeout: 15000 }, name);
-  return written;
+  await app.page.keyboard.type(TYPED);
+  await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
+  const saved = (await app.calls("fs_write_text_file")).length;
+  await app.pressCtrl("s");
+  return (await app.waitForCalls("fs_write_text_file", saved + 1))[saved].args.contents;
 }
 
 interface Outcome {
@@ -81,33 +76,36 @@ afterAll(() => {
 const CHUNK = 50;
 const chunks = Array.from({ length: Math.ceil(examples.length / CHUNK) }, (_, index) => examples.slice(index * CHUNK, (index + 1) * CHUNK));
 
-describe("the CommonMark examples edited after their last block and saved in the WYSIWYG editor", () => {
+describe("the CommonMark examples saved from the WYSIWYG editor", () => {
   it.each(chunks.map((chunk) => [chunk[0].number, chunk[chunk.length - 1].number, chunk] as const))(
-    "keep examples %i to %i byte for byte, and their meaning",
+    "keep examples %i to %i byte for byte, and their meaning, when the paragraph after them is edited",
     async (_first, _last, chunk) => {
-      const files = Object.fromEntries(chunk.map((example) => [pathOf(example.number), { text: example.markdown }]));
-      let app = await start({ files });
+      const files = Object.fromEntries(chunk.map((example) => [pathOf(example.number), { text: fileOf(example.markdown) }]));
+      let app: AppPage | null = null;
       const failures: string[] = [];
       for (const { number, markdown } of chunk) {
+        const first = app === null;
+        app ??= await start({ files, cliPath: pathOf(number) });
         let written: string;
         try {
-          written = await editAndSave(app, number, (await app.calls("fs_write_text_file")).length);
+          written = await editAndSave(app, number, first);
         } catch (error) {
           // The rest of the examples go on in a fresh interface.
           failures.push(`example ${number}: ${String(error)}`);
           await app.close();
-          app = await start({ files });
+          app = null;
           continue;
         }
-        const kept = markdown.replace(/\n+$/, "");
-        const byteIdentical = written.startsWith(kept) && new RegExp(`^\\s*\\n${ADDED}\\s*$`).test(written.slice(kept.length));
-        const { faults } = checkRoundTrip(`${markdown.trimEnd()}\n\n${ADDED}\n`, written);
+        const expected = `${markdown}\n${AFTER}${TYPED}\n`;
+        const byteIdentical = written === expected;
+        const editedItself = EDITED_ITSELF.has(number);
+        const { faults } = checkRoundTrip(expected, written);
         outcomes.push({ number, faults, byteIdentical });
-        const expectedAnew = WRITTEN_ANEW.has(number);
-        if (faults.length > 0 || byteIdentical === expectedAnew) {
-          failures.push(`example ${number}${expectedAnew ? " (written anew)" : ""}: ${JSON.stringify(markdown)} written as ${JSON.stringify(written)}\n${faults.join("\n")}`);
+        if (faults.length > 0 || byteIdentical === editedItself) {
+          failures.push(`example ${number}${editedItself ? " (edited itself)" : ""}: ${JSON.stringify(markdown)} written as ${JSON.stringify(written)}\n${faults.join("\n")}`);
         }
       }
+      if (failures.length > 0) console.log(failures.join("\n"));
       expect(failures).toEqual([]);
     },
     600000,

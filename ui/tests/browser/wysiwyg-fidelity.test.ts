@@ -124,4 +124,40 @@ describe("constructs the framework alone would lose", () => {
       ].join("\n"),
     );
   }, 40000);
+
+  it("keep their meaning in blocks that are edited: links starting with formatting, alerts, addresses, empty links, items starting with code, prices", async () => {
+    const read = [
+      "[**200+ functions** for all occasions](https://example.com/f).",
+      "",
+      "> [!NOTE]",
+      "> Useful information.",
+      "",
+      "See https://example.com/a_b and <https://example.com/c>, or [](#top) here.",
+      "",
+      "- ```sh",
+      "  npm install foo",
+      "  ```",
+      "",
+      "Costs $45, or $30.",
+      "",
+    ].join("\n");
+    const written = await editAndSave("/docs/edited.md", read, { blocks: [0, 1, 2, 3, 4], text: "Z" });
+    expect(written).toBe(
+      [
+        "[**200+ functions** for all occasions](https://example.com/f).Z",
+        "",
+        "> [!NOTE]",
+        "> Useful information.Z",
+        "",
+        "See https://example.com/a_b and <https://example.com/c>, or [](#top) here.Z",
+        "",
+        "* ```sh",
+        "  npm install fooZ",
+        "  ```",
+        "",
+        "Costs \\$45, or \\$30.Z",
+        "",
+      ].join("\n"),
+    );
+  }, 40000);
 });

@@ -142,11 +142,17 @@ export const linkDefinitionSchema = $nodeSchema("link_definition", () => ({
   },
 }));
 
-/** The link mark, remembering the reference a link was read from, or the address it was written as. */
+/**
+ * The link mark, remembering the reference a link was read from, or the address it was
+ * written as. It is opened before the other marks of its text, so that a link whose text
+ * starts with formatting ("[**200+** functions](u)") stays one link: the writer keeps a
+ * mark open into the next text only when every mark opened before it continues too.
+ */
 export const referenceLinkSchema = linkSchema.extendSchema((previous) => (ctx) => {
   const base = previous(ctx);
   return {
     ...base,
+    priority: 10,
     attrs: { ...base.attrs, reference: { default: null }, address: { default: null } },
     parseMarkdown: {
       match: base.parseMarkdown.match,
