@@ -28,8 +28,8 @@ const pathOf = (number: number) => `/commonmark/example-${String(number).padStar
 const fileOf = (markdown: string) => `${markdown}\n${AFTER}\n`;
 
 /**
- * Shows the example in a new tab (the first given on the command line), types at the end
- * of the document, saves, and gives what was written.
+ * Shows the example in a new tab (the first given on the command line), types right after
+ * the paragraph's word, saves, and gives what was written.
  */
 async function editAndSave(app: AppPage, number: number, first: boolean): Promise<string> {
   const path = pathOf(number);
@@ -47,7 +47,14 @@ async function editAndSave(app: AppPage, number: number, first: boolean): Promis
     name,
   );
   await app.page.focus(".editor-content .ProseMirror");
-  await app.pressCtrl("End");
+  // The caret goes right after the word, as after a click there, wherever the example put
+  // it (a fence left open takes it in as code).
+  await app.page.evaluate((word: string) => {
+    const walker = document.createTreeWalker(document.querySelector(".editor-content .ProseMirror")!, NodeFilter.SHOW_TEXT);
+    let found: Node | null = null;
+    for (let text = walker.nextNode(); text; text = walker.nextNode()) if (text.textContent!.includes(word)) found = text;
+    getSelection()!.collapse(found, found!.textContent!.lastIndexOf(word) + word.length);
+  }, AFTER);
   await app.page.keyboard.type(TYPED);
   await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
   const saved = (await app.calls("fs_write_text_file")).length;

@@ -5,11 +5,7 @@
 // A link remembers its source text when it was such an address, and while its text is
 // still that address it is written back as it was read.
 import type { TreeNode } from "./pipeline";
-import { walk } from "./tree";
-
-interface Point {
-  offset?: number;
-}
+import { replaceWithHtml, sourceOf, walk } from "./tree";
 
 /** The source text a syntax tree node of a link was read from when it was an address, if any. */
 export function addressOf(node: { data?: unknown }): string | null {
@@ -20,11 +16,8 @@ export function addressOf(node: { data?: unknown }): string | null {
 export function keepAddresses(tree: TreeNode, markdown: string): void {
   walk(tree, (node) => {
     if (node.type !== "link") return;
-    const position = node.position as { start?: Point; end?: Point } | undefined;
-    const start = position?.start?.offset;
-    const end = position?.end?.offset;
-    if (start === undefined || end === undefined || markdown[start] === "[") return;
-    node.data = { ...node.data, address: markdown.slice(start, end) };
+    const source = sourceOf(node, markdown);
+    if (source !== null && !source.startsWith("[")) node.data = { ...node.data, address: source };
   });
 }
 
@@ -35,8 +28,6 @@ export function restoreAddresses(tree: TreeNode): void {
     if (address === null) return;
     const text = node.children?.length === 1 && node.children[0].type === "text" ? node.children[0].value : null;
     const shown = address.startsWith("<") ? address.slice(1, -1) : address;
-    if (text !== shown) return;
-    for (const field of Object.keys(node)) if (field !== "position") delete node[field];
-    Object.assign(node, { type: "html", value: address });
+    if (text === shown) replaceWithHtml(node, address);
   });
 }

@@ -2,21 +2,13 @@
 // dropped with its target ("An anchor [](#top) here" lost "[](#top)"). It is kept as its
 // source text instead, shown and written back as it was read, like inline HTML.
 import type { TreeNode } from "./pipeline";
-import { walk } from "./tree";
-
-interface Point {
-  offset?: number;
-}
+import { replaceWithHtml, sourceOf, walk } from "./tree";
 
 /** Turns each link without text in a freshly parsed tree of `markdown` into inline HTML holding its source text. */
 export function keepEmptyLinks(tree: TreeNode, markdown: string): void {
   walk(tree, (node) => {
     if (node.type !== "link" || (node.children?.length ?? 0) > 0) return;
-    const position = node.position as { start?: Point; end?: Point } | undefined;
-    const start = position?.start?.offset;
-    const end = position?.end?.offset;
-    if (start === undefined || end === undefined) return;
-    for (const field of Object.keys(node)) if (field !== "position") delete node[field];
-    Object.assign(node, { type: "html", value: markdown.slice(start, end) });
+    const source = sourceOf(node, markdown);
+    if (source !== null) replaceWithHtml(node, source);
   });
 }
