@@ -34,6 +34,20 @@ describe("documentSource", () => {
     expect(source.end).toBe("\n\n");
   });
 
+  it("gives a heading read after definitions at its head only its own text", () => {
+    const markdown = "[foo]: /url\nbar\n===\n";
+    const definition = para("definition");
+    const title = heading.create({ level: 1 }, schema.text("bar"));
+    const source = documentSource(schema.node("doc", null, [definition, title]), markdown, [
+      { nodes: [definition], start: 0, end: 11 },
+      { nodes: [title], start: 0, end: 19 },
+    ]);
+    expect(source.blocks.map(({ text, after }) => [text, after])).toEqual([
+      ["[foo]: /url", "\n"],
+      ["bar\n===", "\n"],
+    ]);
+  });
+
   it("gives no source to the blocks of a node read into several, and stops at a block that is not the one read", () => {
     const [one, two, three] = [para("1"), para("2"), para("3")];
     const source = documentSource(schema.node("doc", null, [one, two, para("other")]), "1 2\n\n3\n", [

@@ -91,7 +91,13 @@ export function documentSource(doc: Node, markdown: string, units: readonly Pars
   let previousEnd = 0;
   let previous: SourceBlock | null = null;
   for (const [index, unit] of kept.entries()) {
-    const start = unit.start!;
+    // A heading or paragraph read after link definitions at its head starts where they
+    // start; its own text starts after them.
+    let start = unit.start!;
+    if (start < previousEnd) {
+      start = previousEnd;
+      while (start < unit.end! && /\s/.test(markdown[start])) start++;
+    }
     const between = markdown.slice(previousEnd, start);
     if (previous) previous.after = between;
     else if (index === 0) source.before = between;
