@@ -57,12 +57,14 @@ describe("documentSource", () => {
     expect(source.blocks).toEqual([]);
   });
 
-  it("tells a fence left open at the end of the text (a closing line indented four spaces is code) from a closed one", () => {
+  it("tells a fence left open at the end of the text (a closing line indented four spaces is code) from a closed one, and from a paragraph starting with backquotes", () => {
     const code = code_block.create(null, schema.text("x"));
     const open = documentSource(schema.node("doc", null, [code]), "```\nx\n", [{ nodes: [code], start: 0, end: 6 }]);
     const closed = documentSource(schema.node("doc", null, [code]), "```\nx\n```\n", [{ nodes: [code], start: 0, end: 9 }]);
     const indented = documentSource(schema.node("doc", null, [code]), "```\nx\n    ```\n", [{ nodes: [code], start: 0, end: 13 }]);
-    expect([open.blocks[0].open, closed.blocks[0].open, indented.blocks[0].open]).toEqual([true, false, true]);
+    const backquotes = para("``` ```");
+    const paragraph = documentSource(schema.node("doc", null, [backquotes]), "``` ```\n", [{ nodes: [backquotes], start: 0, end: 7 }]);
+    expect([open, closed, indented, paragraph].map((source) => source.blocks[0].open)).toEqual([true, false, true, false]);
   });
 });
 

@@ -61,6 +61,7 @@ export function sameBlock(a: Node, b: Node): boolean {
   return true;
 }
 
+const FENCED = new Set(["code_block", "math_block"]);
 const FENCE_OPENING = /^ {0,3}(`{3,}|~{3,}|\${2,})/;
 
 // A fenced block (code or math) closed before the end of the text ends with a line of its
@@ -111,7 +112,7 @@ export function documentSource(doc: Node, markdown: string, units: readonly Pars
     if (unit.nodes.length === 1) {
       const text = markdown.slice(start, end);
       const node = doc.child(child);
-      const block: SourceBlock = { node, text, before: between, after: "", index, open: isOpenFence(text) };
+      const block: SourceBlock = { node, text, before: between, after: "", index, open: FENCED.has(node.type.name) && isOpenFence(text) };
       source.blocks.push(block);
       source.byNode.set(node, block);
       previous = block;
