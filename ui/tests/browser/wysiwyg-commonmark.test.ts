@@ -22,7 +22,18 @@ const examples = commonMarkExamples.map((example) => ({ number: example.number, 
  * the example itself, which is then written anew (meaning what the file with the edit
  * means), with the reason.
  */
-const EDITED_ITSELF = new Map<number, string>([]);
+const FENCE_LEFT_OPEN = "a fence left open at the end of the example takes in the paragraph after it as code; the code block is edited, and written anew, closed";
+const EDITED_ITSELF = new Map<number, string>([
+  [126, FENCE_LEFT_OPEN],
+  [127, FENCE_LEFT_OPEN],
+  [137, `${FENCE_LEFT_OPEN} (a closing fence indented four spaces is code)`],
+  [139, `${FENCE_LEFT_OPEN} (a closing fence with text after it is code)`],
+  [237, `${FENCE_LEFT_OPEN} (the fence after the quote)`],
+  [173, "a <style> block left open takes in the paragraph after it; the editor shows the block as one atom of raw HTML, which typing replaces, as any selected atom"],
+]);
+
+/** Of those, the ones whose edit changes what the file means, beyond the typed character. */
+const MEANING_CHANGED_BY_THE_EDIT = new Set([173]);
 
 const pathOf = (number: number) => `/commonmark/example-${String(number).padStart(3, "0")}.md`;
 const fileOf = (markdown: string) => `${markdown}\n${AFTER}\n`;
@@ -108,7 +119,7 @@ describe("the CommonMark examples saved from the WYSIWYG editor", () => {
         const editedItself = EDITED_ITSELF.has(number);
         const { faults } = checkRoundTrip(expected, written);
         outcomes.push({ number, faults, byteIdentical });
-        if (faults.length > 0 || byteIdentical === editedItself) {
+        if (faults.length > 0 !== MEANING_CHANGED_BY_THE_EDIT.has(number) || byteIdentical === editedItself) {
           failures.push(`example ${number}${editedItself ? " (edited itself)" : ""}: ${JSON.stringify(markdown)} written as ${JSON.stringify(written)}\n${faults.join("\n")}`);
         }
       }
