@@ -138,9 +138,10 @@ describe("the block serialiser given the source", () => {
     expect(serializer.serialize(docOf(blocks[1], blocks[0], blocks[3]))).toBe("\np:two\n\np:one\n\n\np:three  \n");
   });
 
-  it("adds text after the last block with a blank line before it and the text's own end after it", () => {
-    const { serializer, blocks } = read("p:one");
-    expect(serializer.serialize(docOf(...blocks, block(paragraph, "new")))).toBe("p:one\n\nparagraph:new");
+  it("ends the text as it did while its last block is the one read, and with a line feed after a new last block", () => {
+    const { serializer, blocks } = read("p:one\n\np:two");
+    expect(serializer.serialize(docOf(block(paragraph, "ONE"), blocks[1]))).toBe("paragraph:ONE\n\np:two");
+    expect(serializer.serialize(docOf(...blocks, block(paragraph, "new")))).toBe("p:one\n\np:two\n\nparagraph:new\n");
     expect(serializer.serialize(docOf(block(paragraph, "")))).toBe("");
   });
 

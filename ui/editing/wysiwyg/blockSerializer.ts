@@ -240,7 +240,9 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     if (texts.length === 0) return "";
     const first = texts[0];
     const start = first.source?.index === 0 ? read.before : WHITE_SPACE.test(read.before) ? read.before.replace(/[ \t]+$/, "") : "";
-    const end = read.blocks.length > 0 && WHITE_SPACE.test(read.end) ? read.end : "\n";
+    // The text ends as it did while its last block is the one read; a new last block ends
+    // with a line feed, as the serialiser writes.
+    const end = texts[texts.length - 1].source && WHITE_SPACE.test(read.end) ? read.end : "\n";
     let markdown = start + first.text;
     for (let index = 1; index < texts.length; index++) markdown += joint(texts[index - 1], texts[index]) + texts[index].text;
     markdown += end;
