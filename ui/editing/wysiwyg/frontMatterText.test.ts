@@ -17,10 +17,4 @@ describe("front matter kept out of the edited text", () => {
     const { head } = takeFrontMatter("---\ntitle: 'a  b'\n---\n\nold body\n");
     expect(joinFrontMatter(head, "* new body\n")).toBe("---\ntitle: 'a  b'\n---\n\n* new body\n");
   });
-
-  it("ends the body with one line feed where the serialiser left blank lines for the final empty paragraph", () => {
-    expect(joinFrontMatter("", "* item\n\n")).toBe("* item\n");
-    expect(joinFrontMatter("", "```\ncode\n\n\n```\n")).toBe("```\ncode\n\n\n```\n");
-    expect(joinFrontMatter("", "")).toBe("");
-  });
 });

@@ -12,11 +12,7 @@ export function takeFrontMatter(markdown: string): EditedText {
   return found ? { head: found.head, body: found.body } : { head: "", body: markdown };
 }
 
-/**
- * The text to report: the front-matter block as it was read, then the serialised body.
- * The empty paragraph the editor keeps at the end comes out of the serialiser as a blank
- * line; blank lines at the end of Markdown mean nothing, so the body ends with one line feed.
- */
+/** The text to report: the front-matter block as it was read, then the serialised body. */
 export function joinFrontMatter(head: string, body: string): string {
-  return head + body.replace(/\n{2,}$/, "\n");
+  return head + body;
 }

@@ -1,11 +1,13 @@
-import { schemaCtx, serializerCtx } from "@milkdown/kit/core";
+import { defaultValueCtx, nodesCtx, schemaCtx, serializerCtx } from "@milkdown/kit/core";
 import { createSlice } from "@milkdown/kit/ctx";
 import type { Ctx, MilkdownPlugin } from "@milkdown/kit/ctx";
 import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
-import { $prose } from "@milkdown/kit/utils";
+import { $node, $prose } from "@milkdown/kit/utils";
 import { createBlockSerializer } from "./blockSerializer";
 import type { BlockSerializer, Separator } from "./blockSerializer";
+import { documentSource } from "./sourceBlocks";
+import type { ParsedUnit } from "./sourceBlocks";
 import { isUserChange } from "./userChanges";
 
 /** Delay between the last change and the delivery of the serialised document, in milliseconds. */
@@ -19,6 +21,10 @@ interface Delivery {
   listeners: DeliveryListener[];
   /** The document's Markdown, writing again only the blocks that changed since they were written. */
   serializer: () => BlockSerializer;
+  /** How the loaded document was read, until the editor shows it; null afterwards. */
+  parsed: ParsedUnit[] | null;
+  /** Whether the loaded document is still to be shown, so that what is parsed is recorded. */
+  loading: boolean;
 }
 
 const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "markdownDelivery");
@@ -48,17 +54,46 @@ const delivery: MilkdownPlugin = (ctx) => {
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
   const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx), separatorOf(ctx)));
-  ctx.inject(deliveryCtx, { listeners: [], serializer });
+  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true });
   return () => () => {
     ctx.remove(deliveryCtx);
   };
 };
 
 /**
+ * The document node, reading its top-level syntax nodes one by one so that the blocks
+ * read from each, and the offsets of its source text, are recorded while the loaded
+ * document is parsed (pasted Markdown is parsed the same way, and not recorded).
+ */
+const recordingDocSchema = $node("doc", (ctx) => {
+  const base = ctx.get(nodesCtx).find(([id]) => id === "doc")![1];
+  return {
+    ...base,
+    parseMarkdown: {
+      match: base.parseMarkdown.match,
+      runner: (state, node, type) => {
+        state.openNode(type);
+        const content = state.top()!.content;
+        const units: ParsedUnit[] = [];
+        for (const child of node.children ?? []) {
+          const before = content.length;
+          state.next(child);
+          units.push({ nodes: content.slice(before), start: child.position?.start?.offset, end: child.position?.end?.offset });
+        }
+        const delivery = ctx.get(deliveryCtx)!;
+        if (delivery.loading) delivery.parsed = units;
+      },
+    },
+  };
+});
+
+/**
  * Delivers the serialised document to the listeners 200 ms after the user's last change,
  * if the document then differs from the one delivered last. The loaded document counts
- * as delivered and is not serialised while it loads; its blocks are written in idle time
- * afterwards, so that the first delivery after an edit has only the edited block to write.
+ * as delivered and is not serialised while it loads: its blocks are written back as their
+ * source text while unchanged, and those read in a way that has no source text of their
+ * own are written in idle time, so that a delivery after an edit has only the edited
+ * block to write.
  */
 const deliveryTimer = $prose(
   (ctx) =>
@@ -70,6 +105,13 @@ const deliveryTimer = $prose(
       },
       view: (view) => {
         let delivered = view.state.doc;
+        const loaded = ctx.get(deliveryCtx)!;
+        const markdown = ctx.get(defaultValueCtx);
+        if (loaded.parsed && typeof markdown === "string") {
+          loaded.serializer().keepSource(delivered, documentSource(delivered, markdown, loaded.parsed));
+        }
+        loaded.parsed = null;
+        loaded.loading = false;
         let timer: ReturnType<typeof setTimeout> | undefined;
         const prepare = (deadline: IdleDeadline) => {
           const done = ctx.get(deliveryCtx)!.serializer().prepare(view.state.doc, () => deadline.timeRemaining() > 1);
@@ -99,5 +141,5 @@ const deliveryTimer = $prose(
     }),
 );
 
-/** The change delivery: its registry of listeners and serialiser, and its timer. */
-export const markdownDelivery: MilkdownPlugin[] = [delivery, deliveryTimer];
+/** The change delivery: its registry of listeners and serialiser, what it keeps of the source, and its timer. */
+export const markdownDelivery: MilkdownPlugin[] = [delivery, recordingDocSchema, deliveryTimer];

@@ -1,6 +1,7 @@
 // Every document of the corpus goes through the real editor as a user would take it: opened
 // from disk, edited (a paragraph added at the end), saved with Ctrl+S. What was written must
-// mean what the file meant, plus the added paragraph, by the independent round-trip check.
+// hold the file byte for byte, since the edit did not touch it, and mean what the file meant,
+// plus the added paragraph, by the independent round-trip check.
 import { readFileSync, readdirSync } from "node:fs";
 import { basename, resolve } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
@@ -18,8 +19,12 @@ const documents = readdirSync(CORPUS)
 /** The paragraph the test adds; a word no corpus document holds. */
 const ADDED = "Qzv8";
 
-/** Opens `markdown` from disk, adds a paragraph at the end of the document, saves, and gives what was written. */
-async function editAndSave(path: string, markdown: string): Promise<string> {
+/**
+ * Opens `markdown` from disk, adds a paragraph at the end of the document, or else types
+ * `typed` at the end of each top-level block it names by index, saves, and gives what was
+ * written.
+ */
+async function editAndSave(path: string, markdown: string, typed?: { blocks: number[]; text: string }): Promise<string> {
   const app = await start({ cliPath: path, files: { [path]: { text: markdown } } });
   const name = basename(path);
   await app.waitForTabBar(`[${name}]`);
@@ -27,6 +32,22 @@ async function editAndSave(path: string, markdown: string): Promise<string> {
   // Focusing the document itself, not clicking into it: a click could land on a task
   // label, a link or a diagram and change the document by itself.
   await app.page.focus(".editor-content .ProseMirror");
+  if (typed) {
+    for (const index of typed.blocks) {
+      // The caret goes where the browser's selection is put, as after a click there.
+      await app.page.evaluate((at: number) => {
+        const block = document.querySelector(".editor-content .ProseMirror")!.children[at];
+        const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+        let last: Node | null = null;
+        for (let text = walker.nextNode(); text; text = walker.nextNode()) last = text;
+        getSelection()!.collapse(last, last!.textContent!.length);
+      }, index);
+      await app.page.keyboard.type(typed.text);
+    }
+    await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
+    await app.pressCtrl("s");
+    return (await app.waitForCalls("fs_write_text_file"))[0].args.contents;
+  }
   await app.pressCtrl("End");
   await app.page.keyboard.press("Enter");
   await app.page.keyboard.type(ADDED);
@@ -57,11 +78,12 @@ describe("the corpus edited and saved in the WYSIWYG editor", () => {
     const verdict = checkRoundTrip(`${markdown.trimEnd()}\n\n${ADDED}\n`, written);
     outcomes.push(verdict.faults.join("\n"));
     expect(verdict.faults, `written back as:\n${written}`).toEqual([]);
+    expect(written.startsWith(markdown.replace(/\n+$/, "")), `the file is kept byte for byte; written back as:\n${written}`).toBe(true);
   }, 40000);
 });
 
 describe("constructs the framework alone would lose", () => {
-  it("are written back in the form they were read: references, definitions, linked images, line-break tags, empty cells", async () => {
+  it("are written back in the form they were read when their blocks are edited: references, definitions, linked images, line-break tags, empty cells", async () => {
     const read = [
       "# Kept as written",
       "",
@@ -80,28 +102,60 @@ describe("constructs the framework alone would lose", () => {
       "[unused]: /u",
       "",
     ].join("\n");
-    const written = await editAndSave("/docs/kept.md", read);
-    expect(written).toContain(
+    const written = await editAndSave("/docs/kept.md", read, { blocks: [1, 2, 3], text: "Z" });
+    expect(written).toBe(
       [
         "# Kept as written",
         "",
-        "[Full][site], [collapsed][], [shortcut] and ![logo][img] with [![badge](b.svg)](https://ci.example.com).",
+        "[Full][site], [collapsed][], [shortcut] and ![logo][img] with [![badge](b.svg)](https://ci.example.com).Z",
         "",
-        "One<br>two, and \\<b> **stays text**.",
+        "One<br>two, and \\<b> **stays text**.Z",
         "",
-        "| a | b      |",
-        "| - | ------ |",
-        "|   | x<br>y |",
+        "| a | b       |",
+        "| - | ------- |",
+        "|   | x<br>yZ |",
         "",
         "[site]: https://example.com \"Site\"",
-        "",
         "[collapsed]: /c",
-        "",
         "[shortcut]: /s",
-        "",
         "[img]: logo.png",
-        "",
         "[unused]: /u",
+        "",
+      ].join("\n"),
+    );
+  }, 40000);
+
+  it("keep their meaning in blocks that are edited: links starting with formatting, alerts, addresses, empty links, items starting with code, prices", async () => {
+    const read = [
+      "[**200+ functions** for all occasions](https://example.com/f).",
+      "",
+      "> [!NOTE]",
+      "> Useful information.",
+      "",
+      "See https://example.com/a_b and <https://example.com/c>, or [](#top) here.",
+      "",
+      "- ```sh",
+      "  npm install foo",
+      "  ```",
+      "",
+      "Costs $45, or $30.",
+      "",
+    ].join("\n");
+    const written = await editAndSave("/docs/edited.md", read, { blocks: [0, 1, 2, 3, 4], text: "Z" });
+    expect(written).toBe(
+      [
+        "[**200+ functions** for all occasions](https://example.com/f).Z",
+        "",
+        "> [!NOTE]",
+        "> Useful information.Z",
+        "",
+        "See https://example.com/a_b and <https://example.com/c>, or [](#top) here.Z",
+        "",
+        "* ```sh",
+        "  npm install fooZ",
+        "  ```",
+        "",
+        "Costs \\$45, or \\$30.Z",
         "",
       ].join("\n"),
     );

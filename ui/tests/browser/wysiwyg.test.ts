@@ -78,7 +78,7 @@ describe("the Markdown written back after an edit", () => {
   it("writes each of several edits into its own block and leaves the others, adjacent lists apart, as they were", async () => {
     const page = await openMarkdown("# Title\n\nFirst paragraph.\n\n- a\n- b\n\n* c\n\n1. one\n\nLast.\n");
     const edits: [string, string, string][] = [
-      ["p", "X", "# Title\n\nFirst paragraph.X\n\n* a\n* b\n\n- c\n\n1. one\n\nLast.\n"],
+      ["p", "X", "# Title\n\nFirst paragraph.X\n\n- a\n- b\n\n* c\n\n1. one\n\nLast.\n"],
       ["ul:nth-of-type(2) li p", "Y", "# Title\n\nFirst paragraph.X\n\n* a\n* b\n\n- cY\n\n1. one\n\nLast.\n"],
       ["h1", "Z", "# TitleZ\n\nFirst paragraph.X\n\n* a\n* b\n\n- cY\n\n1. one\n\nLast.\n"],
     ];

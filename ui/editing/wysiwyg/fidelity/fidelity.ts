@@ -1,32 +1,46 @@
 import type { MilkdownPlugin } from "@milkdown/kit/ctx";
+import { keepAddresses, restoreAddresses } from "./autolinks";
+import { dropLeadingEmptyParagraphs } from "./containers";
+import { keepEmptyLinks } from "./emptyLinks";
+import { inlineMathRule } from "./inlineMath";
 import { faithfulImageSchema } from "./images";
 import { inlineLineBreakHtmlSchema, keepInlineLineBreaks } from "./inlineHtml";
 import { stringifyWith, transformFirst } from "./pipeline";
 import { keepReferences, linkDefinitionSchema, referenceLinkSchema, restoreReferences } from "./references";
 import { emptyTableCellSchemas } from "./tableCells";
-import { textHandler } from "./text";
+import { rememberDefinitions, textHandler } from "./text";
 
 /**
  * What the editor adds to the CommonMark and GFM presets so that a document read and
  * written back keeps everything it meant: reference-style links and images with their
  * definitions, linked images and images without a title, line-break tags inside text,
- * empty table cells, and text whose escaping the framework skipped. Use it after both
- * presets: it replaces some of their node and mark definitions.
+ * empty table cells, links without text, links written as an address, list items and quotes that do not start with a
+ * paragraph, and text whose escaping the framework skipped; and it reads single-dollar
+ * math by the common delimiter rule. Use it after both presets and the math plugin: it
+ * replaces some of their node and mark definitions.
  */
 export const fidelity: MilkdownPlugin[] = [
-  transformFirst("keepSourceConstructs", (tree) => {
+  transformFirst("keepSourceConstructs", (tree, file) => {
     keepReferences(tree);
     keepInlineLineBreaks(tree);
+    if (typeof file.value === "string") {
+      keepEmptyLinks(tree, file.value);
+      keepAddresses(tree, file.value);
+    }
   }),
   ...linkDefinitionSchema,
   ...referenceLinkSchema,
   ...faithfulImageSchema,
   ...inlineLineBreakHtmlSchema,
   ...emptyTableCellSchemas.flat(),
+  ...inlineMathRule,
   stringifyWith("faithfulWriting", () => ({
     text: textHandler,
     root: (node, _parent, state, info) => {
       restoreReferences(node);
+      restoreAddresses(node);
+      rememberDefinitions(state, node);
+      dropLeadingEmptyParagraphs(node);
       return state.containerFlow(node, info);
     },
   })),

@@ -19,12 +19,17 @@ type StringifyOptions = typeof remarkStringifyOptionsCtx extends SliceType<infer
 /** The serialiser's handlers, by syntax tree node type. */
 export type StringifyHandlers = NonNullable<StringifyOptions["handlers"]>;
 
+/** The file a tree was parsed from, as the pipeline hands it to transforms. */
+export interface ParsedFile {
+  value?: unknown;
+}
+
 /**
  * A plugin that runs `transform` on every parsed tree ahead of every other transform of
  * the pipeline, whatever order the plugins were added in. The schema is built only once
  * it is in place.
  */
-export function transformFirst(name: string, transform: (tree: TreeNode) => void): MilkdownPlugin {
+export function transformFirst(name: string, transform: (tree: TreeNode, file: ParsedFile) => void): MilkdownPlugin {
   return (ctx) => {
     const ready = createTimer(`${name}Ready`);
     ctx.record(ready).update(schemaTimerCtx, (timers) => timers.concat(ready));

@@ -7,6 +7,7 @@
 import { linkSchema } from "@milkdown/kit/preset/commonmark";
 import { $nodeSchema } from "@milkdown/kit/utils";
 import type { TreeNode } from "./pipeline";
+import { addressOf } from "./autolinks";
 import { walk } from "./tree";
 
 /** The form a link or image was written in: `[text][label]`, `[label][]` or `[label]`. */
@@ -141,16 +142,23 @@ export const linkDefinitionSchema = $nodeSchema("link_definition", () => ({
   },
 }));
 
-/** The link mark, remembering the reference a link was read from. */
+/**
+ * The link mark, remembering the reference a link was read from, or the address it was
+ * written as. It is opened before the other marks of its text, so that a link whose text
+ * starts with formatting ("[**200+** functions](u)") stays one link: the writer keeps a
+ * mark open into the next text only when every mark opened before it continues too.
+ */
 export const referenceLinkSchema = linkSchema.extendSchema((previous) => (ctx) => {
   const base = previous(ctx);
   return {
     ...base,
-    attrs: { ...base.attrs, reference: { default: null } },
+    priority: 10,
+    attrs: { ...base.attrs, reference: { default: null }, address: { default: null } },
     parseMarkdown: {
       match: base.parseMarkdown.match,
       runner: (state, node, markType) => {
-        state.openMark(markType, { href: node.url as string, title: (node.title as string | null) ?? null, reference: referenceOf(node) });
+        const attrs = { href: node.url as string, title: (node.title as string | null) ?? null, reference: referenceOf(node), address: addressOf(node) };
+        state.openMark(markType, attrs);
         state.next(node.children);
         state.closeMark(markType);
       },
@@ -158,7 +166,9 @@ export const referenceLinkSchema = linkSchema.extendSchema((previous) => (ctx) =
     toMarkdown: {
       match: base.toMarkdown.match,
       runner: (state, mark) => {
-        state.withMark(mark, "link", undefined, withReference({ title: mark.attrs.title, url: mark.attrs.href }, mark.attrs.reference));
+        const fields = { title: mark.attrs.title, url: mark.attrs.href };
+        const { address, reference } = mark.attrs;
+        state.withMark(mark, "link", undefined, address ? { ...fields, data: { address } } : withReference(fields, reference));
       },
     },
   };

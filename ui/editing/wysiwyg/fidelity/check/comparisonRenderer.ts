@@ -21,8 +21,14 @@ export interface Rendering {
   footnoteLabels: string[];
 }
 
-// Math as remark-math reads it: a run of dollar signs closed by a run of the same length,
-// taken literally like a code span (one space stripped from each end when both have one).
+// Single dollar signs delimit math only when the opening one is followed by a character
+// other than white space and the closing one is preceded by one and not followed by a digit.
+function delimitsSingleDollarMath(src: string, contentStart: number, close: number, closeEnd: number): boolean {
+  return /\S/.test(src.charAt(contentStart)) && /\S/.test(src.charAt(close - 1)) && !/[0-9]/.test(src.charAt(closeEnd));
+}
+
+// Math as the editor reads it: a run of dollar signs closed by the next run of the same
+// length, taken literally like a code span (one space stripped from each end when both have one).
 function inlineMath(state: StateInline, silent: boolean): boolean {
   const start = state.pos;
   if (state.src.charCodeAt(start) !== DOLLAR) return false;
@@ -36,6 +42,7 @@ function inlineMath(state: StateInline, silent: boolean): boolean {
     let closeEnd = close;
     while (state.src.charCodeAt(closeEnd) === DOLLAR) closeEnd++;
     if (closeEnd - close === run) {
+      if (run === 1 && !delimitsSingleDollarMath(state.src, openEnd, close, closeEnd)) break;
       if (!silent) {
         let content = state.src.slice(openEnd, close).replace(/\n/g, " ");
         if (/^ .*[^ ].* $/.test(content)) content = content.slice(1, -1);

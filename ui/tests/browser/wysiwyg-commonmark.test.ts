@@ -1,0 +1,131 @@
+// Every example of the CommonMark specification goes through the real editor: opened from
+// disk with a paragraph after it, that paragraph edited, saved with Ctrl+S. What was written
+// must hold the example byte for byte, since the edit did not touch it, and mean what the
+// file meant with the edit, by the independent round-trip check.
+import { tests as commonMarkExamples } from "commonmark-spec";
+import { afterAll, describe, expect, it } from "vitest";
+import { checkRoundTrip } from "../../editing/wysiwyg/fidelity/check/roundTripCheck";
+import { useAppPages, type AppPage } from "./harness";
+
+const start = useAppPages();
+
+/** The paragraph put after each example; a word no example holds. */
+const AFTER = "Qzv8";
+/** What the test types at the end of that paragraph. */
+const TYPED = "!";
+
+// The specification shows tabs as arrows.
+const examples = commonMarkExamples.map((example) => ({ number: example.number, markdown: example.markdown.replace(/→/g, "\t") }));
+
+/**
+ * Examples whose last block takes in the paragraph after them, so that the edit lands in
+ * the example itself, which is then written anew (meaning what the file with the edit
+ * means), with the reason.
+ */
+const FENCE_LEFT_OPEN = "a fence left open at the end of the example takes in the paragraph after it as code; the code block is edited, and written anew, closed";
+const EDITED_ITSELF = new Map<number, string>([
+  [126, FENCE_LEFT_OPEN],
+  [127, FENCE_LEFT_OPEN],
+  [137, `${FENCE_LEFT_OPEN} (a closing fence indented four spaces is code)`],
+  [139, `${FENCE_LEFT_OPEN} (a closing fence with text after it is code)`],
+  [237, `${FENCE_LEFT_OPEN} (the fence after the quote)`],
+  [173, "a <style> block left open takes in the paragraph after it; the editor shows the block as one atom of raw HTML, which typing replaces, as any selected atom"],
+]);
+
+/** Of those, the ones whose edit changes what the file means, beyond the typed character. */
+const MEANING_CHANGED_BY_THE_EDIT = new Set([173]);
+
+const pathOf = (number: number) => `/commonmark/example-${String(number).padStart(3, "0")}.md`;
+const fileOf = (markdown: string) => `${markdown}\n${AFTER}\n`;
+
+/**
+ * Shows the example in a new tab (the first given on the command line), types right after
+ * the paragraph's word, saves, and gives what was written.
+ */
+async function editAndSave(app: AppPage, number: number, first: boolean): Promise<string> {
+  const path = pathOf(number);
+  const name = path.slice(path.lastIndexOf("/") + 1);
+  if (!first) {
+    // The editor of the example before is marked so as not to be taken for the new one.
+    await app.page.evaluate(() => document.querySelector(".editor-content .ProseMirror")!.setAttribute("data-replaced", ""));
+    await app.emit("open-file", path);
+  }
+  await app.page.waitForFunction(
+    (tab: string) =>
+      document.querySelector(".tabbar-tab.active .tabbar-tab-name")?.textContent === tab &&
+      document.querySelector(".editor-content .ProseMirror[contenteditable=true]:not([data-replaced])"),
+    { timeout: 15000 },
+    name,
+  );
+  await app.page.focus(".editor-content .ProseMirror");
+  // The caret goes right after the word, as after a click there, wherever the example put
+  // it (a fence left open takes it in as code).
+  await app.page.evaluate((word: string) => {
+    const walker = document.createTreeWalker(document.querySelector(".editor-content .ProseMirror")!, NodeFilter.SHOW_TEXT);
+    let found: Node | null = null;
+    for (let text = walker.nextNode(); text; text = walker.nextNode()) if (text.textContent!.includes(word)) found = text;
+    getSelection()!.collapse(found, found!.textContent!.lastIndexOf(word) + word.length);
+  }, AFTER);
+  await app.page.keyboard.type(TYPED);
+  await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
+  const saved = (await app.calls("fs_write_text_file")).length;
+  await app.pressCtrl("s");
+  return (await app.waitForCalls("fs_write_text_file", saved + 1))[saved].args.contents;
+}
+
+interface Outcome {
+  number: number;
+  faults: string[];
+  byteIdentical: boolean;
+}
+
+const outcomes: Outcome[] = [];
+
+afterAll(() => {
+  // An example that could not be edited and saved counts as neither.
+  const keptMeaning = outcomes.filter((outcome) => outcome.faults.length === 0).length;
+  const identical = outcomes.filter((outcome) => outcome.byteIdentical).length;
+  console.log(
+    `CommonMark examples through the editor: ${keptMeaning} of ${examples.length} keep their meaning, ` +
+      `${identical} of ${examples.length} are written back byte for byte.`,
+  );
+});
+
+const CHUNK = 50;
+const chunks = Array.from({ length: Math.ceil(examples.length / CHUNK) }, (_, index) => examples.slice(index * CHUNK, (index + 1) * CHUNK));
+
+describe("the CommonMark examples saved from the WYSIWYG editor", () => {
+  it.each(chunks.map((chunk) => [chunk[0].number, chunk[chunk.length - 1].number, chunk] as const))(
+    "keep examples %i to %i byte for byte, and their meaning, when the paragraph after them is edited",
+    async (_first, _last, chunk) => {
+      const files = Object.fromEntries(chunk.map((example) => [pathOf(example.number), { text: fileOf(example.markdown) }]));
+      let app: AppPage | null = null;
+      const failures: string[] = [];
+      for (const { number, markdown } of chunk) {
+        const first = app === null;
+        app ??= await start({ files, cliPath: pathOf(number) });
+        let written: string;
+        try {
+          written = await editAndSave(app, number, first);
+        } catch (error) {
+          // The rest of the examples go on in a fresh interface.
+          failures.push(`example ${number}: ${String(error)}`);
+          await app.close();
+          app = null;
+          continue;
+        }
+        const expected = `${markdown}\n${AFTER}${TYPED}\n`;
+        const byteIdentical = written === expected;
+        const editedItself = EDITED_ITSELF.has(number);
+        const { faults } = checkRoundTrip(expected, written);
+        outcomes.push({ number, faults, byteIdentical });
+        if (faults.length > 0 !== MEANING_CHANGED_BY_THE_EDIT.has(number) || byteIdentical === editedItself) {
+          failures.push(`example ${number}${editedItself ? " (edited itself)" : ""}: ${JSON.stringify(markdown)} written as ${JSON.stringify(written)}\n${faults.join("\n")}`);
+        }
+      }
+      if (failures.length > 0) console.log(failures.join("\n"));
+      expect(failures).toEqual([]);
+    },
+    600000,
+  );
+});
