@@ -13,7 +13,6 @@ import type { DocumentContext, DocumentHost } from "./fileOperations";
 import { DEFAULT_DIALOG_LABELS, UNSAVED_CHANGES_TITLE, unsavedChangesMessage } from "./questions";
 import { RECENT_FILES_KEY, parseRecentFiles, pushRecent, withoutRecent } from "./recentFiles";
 import { ACTIVE_TAB_KEY, OPEN_TABS_KEY, restoreTabList, serializeOpenTabs } from "./restore";
-import { recoverEntries, startJournalWriter } from "./recovery";
 import type { JournalHost, JournalWriter, RecoveryReport } from "./recovery";
 import { createStore } from "./store";
 import type { Store } from "./store";
@@ -161,14 +160,9 @@ export function createTabManager({ host, settings, now = Date.now, journal }: Ta
   async function recoverUnsavedWork(): Promise<RecoveryReport> {
     const nothing: RecoveryReport = { recovered: 0, changedOnDisk: [], setAside: 0 };
     if (!journal || journalWriter) return nothing;
-    const contents = await journal.read().catch(() => undefined);
-    const { report } = contents ? await recoverEntries(ctx, contents) : { report: nothing };
-    journalWriter = startJournalWriter({ store, journal, now });
-    // The last run's entries go only once their texts are in this run's entries.
-    await journalWriter.flush();
-    for (const { key } of contents?.entries ?? []) {
-      if (!journalWriter.owns(key)) await journal.remove(key).catch(() => undefined);
-    }
+    const { recoverAndJournal } = await import("./recovery/startRecovery");
+    const { report, writer } = await recoverAndJournal(ctx, journal);
+    journalWriter = writer;
     return report;
   }
 

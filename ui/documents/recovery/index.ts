@@ -1,6 +1,6 @@
-export { startJournalWriter, JOURNAL_DELAY_MS, JOURNAL_MAX_DELAY_MS } from "./journalWriter";
-export type { JournalWriter } from "./journalWriter";
+// Only what the first paint needs; the journal's writer and the recovery load with
+// `startRecovery` after it.
 export { journalHostOf } from "./journalHost";
 export type { JournalHost } from "./journalHost";
-export { recoverEntries } from "./recover";
+export type { JournalWriter } from "./journalWriter";
 export type { RecoveryReport } from "./recover";

@@ -1,6 +1,5 @@
 import type { HostClient } from "../../host";
-import type { JournalContents, JournalEntry, JournalSession } from "./journalEntry";
-import { parseJournalContents } from "./journalEntry";
+import type { JournalEntry, JournalSession } from "./journalEntry";
 
 /** The host's recovery journal, as the documents use it. Every call may reject with the host's error text. */
 export interface JournalHost {
@@ -8,7 +7,8 @@ export interface JournalHost {
   writeSession(session: JournalSession): Promise<void>;
   remove(key: string): Promise<void>;
   clear(): Promise<void>;
-  read(): Promise<JournalContents>;
+  /** The journal as the host read it, for `parseJournalContents`. */
+  read(): Promise<unknown>;
 }
 
 export function journalHostOf(host: Pick<HostClient, "invoke">): JournalHost {
@@ -17,6 +17,6 @@ export function journalHostOf(host: Pick<HostClient, "invoke">): JournalHost {
     writeSession: async (session) => void (await host.invoke("journal_write_session", { session })),
     remove: async (key) => void (await host.invoke("journal_remove", { key })),
     clear: async () => void (await host.invoke("journal_clear")),
-    read: async () => parseJournalContents(await host.invoke("journal_read")),
+    read: () => host.invoke<unknown>("journal_read"),
   };
 }
