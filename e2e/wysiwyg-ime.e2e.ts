@@ -34,10 +34,11 @@ async function placeCursorAtEndOf(page: Page, selector: string): Promise<void> {
 
 describe("typing Korean through an input method", () => {
   it.each([
-    ["a paragraph", `${DOC} > p`, "# Title\n\npara한글\n\n* item\n\n| h |\n| - |\n| c |\n"],
-    ["a heading", `${DOC} h1`, "# Title한글\n\npara\n\n* item\n\n| h |\n| - |\n| c |\n"],
+    // Blocks the composition did not touch are written back as they were read.
+    ["a paragraph", `${DOC} > p`, "# Title\n\npara한글\n\n- item\n\n| h |\n| - |\n| c |\n"],
+    ["a heading", `${DOC} h1`, "# Title한글\n\npara\n\n- item\n\n| h |\n| - |\n| c |\n"],
     ["a list item", `${DOC} li p`, "# Title\n\npara\n\n* item한글\n\n| h |\n| - |\n| c |\n"],
-    ["a table cell", `${DOC} td p`, "# Title\n\npara\n\n* item\n\n| h   |\n| --- |\n| c한글 |\n"],
+    ["a table cell", `${DOC} td p`, "# Title\n\npara\n\n- item\n\n| h   |\n| --- |\n| c한글 |\n"],
   ])("commits the composed text once in %s and reports the change once, after the composition", async (_where, target, expected) => {
     const path = join(session.sandbox.docs, "ime.md");
     writeFileSync(path, "# Title\n\npara\n\n- item\n\n| h |\n| - |\n| c |\n");
