@@ -97,7 +97,7 @@ describe("the update dialog", () => {
 
     await clickButton(page, t("update.downloadInstall"));
     await waitForDialog(page, downloading(0));
-    expect((await page.calls("updater_download_and_install"))[0].args).toEqual({ id: 4 });
+    expect((await page.waitForCalls("updater_download_and_install"))[0].args).toEqual({ id: 4 });
     await page.emit("updater-progress", { event: "Started", contentLength: 3 });
     await page.emit("updater-progress", { event: "Progress", chunkLength: 1 });
     await waitForDialog(page, downloading(33));
