@@ -1,5 +1,5 @@
 declare module "commonmark-spec" {
-  /** One example of the specification: its Markdown (tabs shown as "→") and the HTML it renders to. */
+  /** One CommonMark example: its Markdown (tabs written as "→") and the HTML it renders to. */
   export interface Example {
     markdown: string;
     html: string;

@@ -14,7 +14,7 @@ const AFTER = "Qzv8";
 /** What the test types at the end of that paragraph. */
 const TYPED = "!";
 
-// The specification shows tabs as arrows.
+// The examples write tabs as arrows.
 const examples = commonMarkExamples.map((example) => ({ number: example.number, markdown: example.markdown.replace(/→/g, "\t") }));
 
 /**
