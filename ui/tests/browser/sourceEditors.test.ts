@@ -263,6 +263,10 @@ describe("the plain text view of a text too large for a text area", () => {
       return { length: field.value.length, selected: field.value.slice(field.selectionStart, field.selectionEnd) };
     });
     expect(selected).toEqual({ length: LARGE.length, selected: "0 of" });
+    // The status bar counts the whole selection, not only the part that is drawn.
+    await page.pressCtrl("a");
+    await page.page.waitForFunction((count: string) => document.querySelector(".statusbar-selection")?.textContent?.includes(count), {}, String(LARGE.length));
+    await page.page.$eval(FIELD, (field) => (field as unknown as HTMLTextAreaElement).setSelectionRange(5, 9));
     await page.page.keyboard.press("Tab");
     await page.waitForEditorText(`${LARGE.slice(0, 5)}  ${LARGE.slice(9)}`);
     expect(await page.page.$eval(FIELD, (field) => (field as unknown as HTMLTextAreaElement).selectionStart)).toBe(7);
