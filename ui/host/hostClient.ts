@@ -1,5 +1,6 @@
 // The one client of the host bridge: requests, responses and events travel as
 // window.postMessage messages tagged `quillora` (see docs/host-bridge.md).
+import { nextTask } from "./nextTask";
 
 /** A file filter of the open and save dialogs. */
 export interface DialogFilter {
@@ -136,7 +137,7 @@ export async function base64ToBytes(base64: string, sliceChars = BASE64_SLICE_CH
   const bytes = new Uint8Array((base64.length / 4) * 3 - padding);
   let written = 0;
   for (let start = 0; start < base64.length; start += sliceChars) {
-    if (start > 0) await new Promise((resume) => setTimeout(resume, 0));
+    if (start > 0) await nextTask();
     const binary = atob(base64.slice(start, start + sliceChars));
     for (let i = 0; i < binary.length; i++) bytes[written + i] = binary.charCodeAt(i);
     written += binary.length;
