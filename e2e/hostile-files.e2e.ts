@@ -218,6 +218,7 @@ describe("what is not a regular file", () => {
 
 describe("documents the formatted editor cannot build", () => {
   const TOO_COMPLEX = "문서 구조가 너무 복잡해 일반 텍스트로 엽니다";
+  const TOO_LARGE = "파일이 너무 커서 일반 텍스트로 엽니다";
   // Building these as formatted documents stopped the window for two minutes (the nested
   // list), half a minute and more (the long line, the large document) or seconds (the table),
   // and a text area holding megabytes stopped it for seconds more. They now answer within
@@ -226,9 +227,10 @@ describe("documents the formatted editor cannot build", () => {
   it.each([
     ["a list nested 10,000 levels deep", "nested.md", () => nestedList(10_000), TOO_COMPLEX],
     ["a table of 5,000 columns", "table.md", () => wideTable(5_000), TOO_COMPLEX],
-    ["a 10 MB line without a line feed", "line.md", () => singleLine(10_000_000), TOO_COMPLEX],
-    // Past the editor's size limit, Hangul and kana taking three bytes each.
-    ["an ordinary document of 13 MiB", "large.md", () => markdownOfSize(13 * 1024 * 1024), "파일이 너무 커서 일반 텍스트로 엽니다"],
+    ["a 1 MB line without a line feed", "line.md", () => singleLine(1_000_000), TOO_COMPLEX],
+    // Past the editor's size limit as well.
+    ["a 10 MB line without a line feed", "long-line.md", () => singleLine(10_000_000), TOO_LARGE],
+    ["an ordinary document of 13 MiB", "large.md", () => markdownOfSize(13 * 1024 * 1024), TOO_LARGE],
   ])("shows %s as plain text with a toast saying why, the window answering throughout, and saves exactly what was typed", async (_, name, make, toast) => {
     const text = make();
     const path = docPath(name, Buffer.from(text));
