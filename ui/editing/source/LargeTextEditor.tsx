@@ -20,9 +20,17 @@ export function LargeTextEditor({ content, onChange }: SourceEditorProps) {
     let gone = false;
     // A failed load leaves the tab's text as it was; the next visit tries again.
     loadLargeTextView()
-      .then((create) => {
+      .then(async (create) => {
         if (gone || !container.current) return;
-        textView.current = create(container.current, latest.current.content, (text) => latest.current.onChange(text));
+        const shown = latest.current.content;
+        const made = await create(container.current, shown, (text) => latest.current.onChange(text));
+        if (gone) {
+          made.destroy();
+          return;
+        }
+        textView.current = made;
+        // The tab's text may have changed while the view was being made.
+        if (latest.current.content !== shown) made.setContent(latest.current.content);
       })
       .catch(() => undefined);
     return () => {

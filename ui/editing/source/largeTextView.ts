@@ -6,6 +6,7 @@ import { history, historyKeymap, standardKeymap } from "@codemirror/commands";
 import { EditorState } from "@codemirror/state";
 import type { StateCommand } from "@codemirror/state";
 import { EditorView, keymap } from "@codemirror/view";
+import { documentOf } from "./documentOf";
 import { createReportingView } from "./reportingView";
 import type { ReportingView } from "./reportingView";
 import { TAB_TEXT } from "./tabText";
@@ -63,13 +64,14 @@ const fieldTheme = EditorView.theme({
  * area does (Tab types two spaces) and reports the user's changes as `createReportingView`
  * does.
  */
-export function createLargeTextView(parent: HTMLElement, content: string, onChange: (text: string) => void): ReportingView {
+export async function createLargeTextView(parent: HTMLElement, content: string, onChange: (text: string) => void): Promise<ReportingView> {
+  const doc = await documentOf(content);
   const field = document.createElement(FIELD_ELEMENT) as LargeTextField;
   field.className = "source-editor";
   parent.appendChild(field);
   const reporting = createReportingView(
     field,
-    content,
+    doc,
     [
       history(),
       keymap.of([{ key: "Tab", run: insertTabText, shift: insertTabText }, ...standardKeymap, ...historyKeymap]),

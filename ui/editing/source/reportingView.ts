@@ -1,7 +1,7 @@
 // A CodeMirror view that reports the user's changes to its owner, shared by the code
 // editor and the plain text view of large texts.
 import { Annotation, EditorState } from "@codemirror/state";
-import type { Extension } from "@codemirror/state";
+import type { Extension, Text } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { registerPendingEdits } from "../pendingEdits";
 
@@ -35,7 +35,7 @@ export interface ReportingView {
  * before a shortcut, when the editor loses the focus or goes, and when the window asks for
  * pending edits.
  */
-export function createReportingView(parent: HTMLElement, content: string, extensions: Extension[], onChange: (text: string) => void): ReportingView {
+export function createReportingView(parent: HTMLElement, content: string | Text, extensions: Extension[], onChange: (text: string) => void): ReportingView {
   // The text the view last reported. When it comes back as `content` it is the owner's
   // copy of the view's own change and is not shown again.
   let lastReported: string | null = null;
