@@ -6,6 +6,9 @@
 //    plain text (which one is named);
 //  - longest stall: the longest time the page took to answer a trivial request meanwhile,
 //    which is how long the window stopped answering;
+//  - longest stall after a key: the same, for a key typed into the shown document, over
+//    the next three seconds (the change is reported, counted and written to the recovery
+//    journal in that time);
 //  - peak renderer memory: the largest resident size of the web view's processes.
 // QUILLORA_BENCH_CASES (for example "nested:400,line:200000") picks cases; each is cut
 // off after QUILLORA_BENCH_TIMEOUT_S seconds (default 90).
@@ -52,6 +55,15 @@ function rendererMemoryMiB(pid: number): number {
   }
 }
 
+/** What the page answered, or "no answer" after the time-out, or "crashed" when the page was lost. */
+function answerWithin<T>(request: Promise<T>): Promise<T | "no answer" | "crashed"> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  return Promise.race([request, new Promise<"no answer">((r) => (timer = setTimeout(() => r("no answer"), timeoutMs)))])
+    .finally(() => clearTimeout(timer))
+    // The debugging protocol gives up on a request after a few minutes; only a lost page is a crash.
+    .catch((error) => (String(error).includes("timed out") ? ("no answer" as const) : ("crashed" as const)));
+}
+
 for (const [kind, amount] of cases) {
   const text = MAKERS[kind](Number(amount));
   const sandbox = makeSandbox();
@@ -70,18 +82,18 @@ for (const [kind, amount] of cases) {
   app.page.on("error", () => (crashed = true));
   while (Date.now() - started < timeoutMs && !crashed) {
     const asked = Date.now();
-    const answer = await Promise.race([
-      app.page.evaluate(() => {
+    const answer = await answerWithin(
+      app.page.evaluate(async () => {
         // The blank tab's empty editor shows before the file arrives.
         const doc = document.querySelector(".editor-wrapper .ProseMirror[contenteditable=true]");
-        if (doc && doc.textContent !== "") return "WYSIWYG";
-        const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
-        return area && area.value.length > 0 ? "plain text" : null;
+        const area = document.querySelector(".editor-wrapper textarea");
+        const large = document.querySelector(".editor-wrapper large-text-field .cm-content");
+        const kind = doc && doc.textContent !== "" ? "WYSIWYG" : large ? "plain text (large text view)" : area && (area as HTMLTextAreaElement).value.length > 0 ? "plain text" : null;
+        // Shown is drawn: the frame after the text arrived waits for its layout.
+        if (kind) await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0)));
+        return kind;
       }),
-      new Promise<"no answer">((r) => setTimeout(() => r("no answer"), timeoutMs)),
-    ])
-      // The debugging protocol gives up on a request after a few minutes; only a lost page is a crash.
-      .catch((error) => (String(error).includes("timed out") ? ("no answer" as const) : ("crashed" as const)));
+    );
     longestStall = Math.max(longestStall, Date.now() - asked);
     if (answer === "crashed") crashed = true;
     else if (answer !== null && answer !== "no answer") {
@@ -91,9 +103,23 @@ for (const [kind, amount] of cases) {
     await new Promise((r) => setTimeout(r, 50));
   }
   const elapsed = Date.now() - started;
+  // A key typed at the start of the text, then the window's answers until the change is
+  // reported and counted (the plain views report after a pause in typing).
+  let keyStall = 0;
+  if (shown) {
+    const pressed = Date.now();
+    await app.page.keyboard.press("x");
+    keyStall = Date.now() - pressed;
+    for (const until = Date.now() + 3000; Date.now() < until && !crashed; ) {
+      const asked = Date.now();
+      if ((await answerWithin(app.page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => drawn(null)))))) === "crashed") crashed = true;
+      keyStall = Math.max(keyStall, Date.now() - asked);
+    }
+  }
   clearInterval(sampler);
   const outcome = crashed ? "the page crashed" : shown ? `shown as ${shown} in ${elapsed} ms` : `not shown within ${timeoutMs / 1000} s`;
-  console.log(`${label}: ${outcome}; longest stall ${longestStall} ms; peak renderer memory ${peak.toFixed(0)} MiB`);
+  const typing = shown && !crashed ? `; longest stall after a key ${keyStall} ms` : "";
+  console.log(`${label}: ${outcome}; longest stall ${longestStall} ms${typing}; peak renderer memory ${peak.toFixed(0)} MiB`);
   await app.stop();
   removeSandbox(sandbox);
 }

@@ -20,10 +20,10 @@ export function markdownOfSize(bytes: number): string {
   return sections.join("");
 }
 
-/** A list nested `depth` levels deep on one line: "- - - … x". */
 /** How many top-level blocks `markdownOfSize` writes per section. */
 export const BLOCKS_PER_SECTION = 7;
 
+/** A list nested `depth` levels deep on one line: "- - - … x". */
 export function nestedList(depth: number): string {
   return "- ".repeat(depth) + "x\n";
 }

@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
-import { markdownOfSize, nestedList, singleLine } from "./documents";
+import { markdownOfSize, nestedList, singleLine, wideTable } from "./documents";
 import { answerDialogs, cursorToEnd, dialogLog, editorText, quietPeriod, secondLaunch, tabState, waitFor, type Sandbox } from "./harness";
 import { useTestSession } from "./session";
 
@@ -131,29 +131,40 @@ describe("files in other encodings on the other roads", () => {
     await waitFor("the file saved as UTF-8", () => readFileSync(byDialog).equals(Buffer.from("한글 text\nline 2!", "utf8")));
   });
 
-  it("asks about Latin-1 text and program files from a second launch and the open dialog, opening each only on Yes", async () => {
-    const latin1 = docPath("latin1.md", LATIN1);
-    const program = docPath("program.md", PROGRAM);
+  it.each([
+    ["Latin-1 text", LATIN1, "caf\uFFFD \uFFFD"],
+    ["a program file renamed .md", PROGRAM, "ld-linux.so"],
+  ])("asks about %s from a second launch and the open dialog: No opens nothing, Yes opens it", async (_, bytes, shown) => {
+    const bySecondLaunch = docPath("second-launch.md", bytes);
+    const byDialog = docPath("dialog.md", bytes);
     const app = await session.start();
+    const roads: [string, (answer: string) => Promise<unknown>][] = [
+      [
+        "second-launch.md",
+        (answer) => {
+          answerDialogs(session.sandbox, [answer]);
+          return secondLaunch(session.sandbox, [bySecondLaunch], session.sandbox.docs);
+        },
+      ],
+      [
+        "dialog.md",
+        (answer) => {
+          answerDialogs(session.sandbox, [byDialog, answer]);
+          return pressControl(app.page, "o");
+        },
+      ],
+    ];
     let asked = 0;
-    for (const [path, name] of [
-      [latin1, "latin1.md"],
-      [program, "program.md"],
-    ]) {
-      answerDialogs(session.sandbox, ["No"]);
-      await secondLaunch(session.sandbox, [path], session.sandbox.docs);
-      await encodingQuestionAnswered(session.sandbox, asked + 1);
-      answerDialogs(session.sandbox, [path, "No"]);
-      await pressControl(app.page, "o");
-      await encodingQuestionAnswered(session.sandbox, asked + 2);
-      expect((await tabState(app.page)).names).not.toContain(name);
-
-      answerDialogs(session.sandbox, [path, "Yes"]);
-      await pressControl(app.page, "o");
-      await waitFor("the file opened", async () => (await tabState(app.page)).active === name);
-      asked += 3;
+    for (const [name, open] of roads) {
+      await open("No");
+      await encodingQuestionAnswered(session.sandbox, ++asked);
+      await open("Yes");
+      await encodingQuestionAnswered(session.sandbox, ++asked);
+      await waitFor(`${name} opened`, async () => (await tabState(app.page)).active === name);
+      expect(await editorText(app.page)).toContain(shown);
     }
-    expect((await tabState(app.page)).names).toEqual(["latin1.md", "program.md"]);
+    // A declined file left no tab behind, not even after the next question.
+    expect((await tabState(app.page)).names).toEqual(["second-launch.md", "dialog.md"]);
   });
 });
 
@@ -182,35 +193,45 @@ describe("what is not a regular file", () => {
     expect((await tabState(app.page)).names).toEqual(["after.md"]);
   });
 
-  it("drops a restored tab that names a device instead of showing it as an empty file", async () => {
+  it("drops restored tabs that name a device or a named pipe instead of showing them as empty files", async () => {
+    const pipe = docPath("pipe.md");
+    execFileSync("mkfifo", [pipe]);
     const kept = docPath("kept.md", Buffer.from("kept"));
     const app = await session.start();
     await app.page.evaluate(
       (tabs: string) => localStorage.setItem("quillora_open_tabs", tabs),
       JSON.stringify([
         { filePath: "/dev/null", fileName: "null", fileType: "markdown" },
+        { filePath: pipe, fileName: "pipe.md", fileType: "markdown" },
         { filePath: kept, fileName: "kept.md", fileType: "markdown" },
       ]),
     );
     await app.stop();
 
+    // The files are restored one after another: a pipe that blocked its read would hold back the last.
     const again = await session.start();
-    await waitFor("the device's tab dropped", async () => (await tabState(again.page)).names.join() === "kept.md");
+    await waitFor("the device's and the pipe's tabs dropped", async () => (await tabState(again.page)).names.join() === "kept.md");
     expect(await editorText(again.page)).toBe("kept");
+    expect(await answerTime(again.page)).toBeLessThan(5_000);
   });
 });
 
 describe("documents the formatted editor cannot build", () => {
   const TOO_COMPLEX = "문서 구조가 너무 복잡해 일반 텍스트로 엽니다";
-  // The longest the window may take to answer. Building these as formatted documents stopped
-  // it for two minutes (the nested list) or half a minute and more; a busy two-core machine
-  // adds its own delays to every answer, and the plain-text view lays out megabytes itself.
+  const TOO_LARGE = "파일이 너무 커서 일반 텍스트로 엽니다";
+  // Building these as formatted documents stopped the window for two minutes (the nested
+  // list), half a minute and more (the long line, the large document) or seconds (the table),
+  // and a text area holding megabytes stopped it for seconds more. They now answer within
+  // a second; a busy two-core machine adds its own delays to every answer.
+  const ANSWER_BOUND_MS = 2_500;
   it.each([
-    ["a list nested 10,000 levels deep", "nested.md", () => nestedList(10_000), TOO_COMPLEX, 5_000],
-    ["a 10 MB line without a line feed", "line.md", () => singleLine(10_000_000), TOO_COMPLEX, 30_000],
-    // Past the editor's size limit of 10 Mi characters, Hangul and kana taking three bytes each.
-    ["an ordinary document of 13 MiB", "large.md", () => markdownOfSize(13 * 1024 * 1024), "파일이 너무 커서 일반 텍스트로 엽니다", 60_000],
-  ])("shows %s as plain text with a toast saying why, the window answering throughout", async (_, name, make, toast, bound) => {
+    ["a list nested 10,000 levels deep", "nested.md", () => nestedList(10_000), TOO_COMPLEX],
+    ["a table of 5,000 columns", "table.md", () => wideTable(5_000), TOO_COMPLEX],
+    ["a 1 MB line without a line feed", "line.md", () => singleLine(1_000_000), TOO_COMPLEX],
+    // Past the editor's size limit as well.
+    ["a 10 MB line without a line feed", "long-line.md", () => singleLine(10_000_000), TOO_LARGE],
+    ["an ordinary document of 13 MiB", "large.md", () => markdownOfSize(13 * 1024 * 1024), TOO_LARGE],
+  ])("shows %s as plain text with a toast saying why, the window answering throughout, and saves exactly what was typed", async (_, name, make, toast) => {
     const text = make();
     const path = docPath(name, Buffer.from(text));
     const app = await session.start();
@@ -226,18 +247,29 @@ describe("documents the formatted editor cannot build", () => {
     await secondLaunch(session.sandbox, [path], session.sandbox.docs);
 
     let longest = 0;
+    const shownIn = (selector: string) => app.page.evaluate((s: string) => document.querySelector(s) !== null, selector);
     await waitFor(
-      "the file's tab and the toast",
+      "the file's tab, its plain text view and the toast",
       async () => {
         longest = Math.max(longest, await answerTime(app.page, 120_000));
-        return (await tabState(app.page)).active === name && (await app.page.evaluate(() => (window as any).__toasts.length > 0));
+        const toasts = await app.page.evaluate(() => (window as any).__toasts.length > 0);
+        return toasts && (await tabState(app.page)).active === name && (await shownIn(".editor-wrapper .source-editor"));
       },
       200_000,
     );
+    await waitFor("the whole text", async () => (await editorText(app.page)) === text);
+    // The frame after the text arrived lays it out.
+    const asked = Date.now();
+    await app.page.evaluate(() => new Promise((drawn) => requestAnimationFrame(drawn)));
+    longest = Math.max(longest, Date.now() - asked);
     expect(await app.page.evaluate(() => (window as any).__toasts)).toEqual([toast]);
     expect(await app.page.evaluate(() => document.querySelector(".editor-wrapper .ProseMirror") === null)).toBe(true);
-    expect(await editorText(app.page)).toBe(text);
-    expect(longest).toBeLessThan(bound);
-    // Reading and decoding megabytes on a busy machine takes its time; only the window's answers are bounded.
+    expect(longest).toBeLessThan(ANSWER_BOUND_MS);
+
+    await cursorToEnd(app.page);
+    await app.page.keyboard.type("!");
+    expect(await answerTime(app.page)).toBeLessThan(ANSWER_BOUND_MS);
+    await pressControl(app.page, "s");
+    await waitFor("the file saved", () => readFileSync(path, "utf8") === `${text}!`, 60_000);
   }, 300_000);
 });

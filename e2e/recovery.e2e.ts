@@ -35,8 +35,11 @@ async function typeAtEnd(page: Page, text: string): Promise<void> {
 /** Whether the active plain-text view shows exactly `text` (compared in the page: it may be long). */
 const shownTextIs = (page: Page, text: string) =>
   page.evaluate((length: number, tail: string) => {
-    const area = document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement | null;
-    return area !== null && area.value.length === length && area.value.endsWith(tail);
+    // A text area, or for a long text the large text view, whose field answers to value as a text area does.
+    const field = document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement | null;
+    if (field === null) return false;
+    const { value } = field;
+    return value.length === length && value.endsWith(tail);
   }, text.length, text.slice(-300));
 
 /** Starts the program with a file `name` holding `saved`, types `typed` at its end and waits until the journal holds it. */

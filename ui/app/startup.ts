@@ -64,10 +64,13 @@ export const browserPlatform: WindowPlatform = {
  */
 export function selectionLength(doc: Document): number {
   const focused = doc.activeElement;
-  if (focused instanceof HTMLTextAreaElement || focused instanceof HTMLInputElement) {
+  // The large text view's field answers for its selection as a text area does: the page's
+  // selection holds only the part of it that is drawn.
+  const field = focused instanceof HTMLTextAreaElement || focused instanceof HTMLInputElement ? focused : focused?.closest(".source-editor");
+  if (field && "selectionStart" in field && "selectionEnd" in field) {
     // Fields without a text selection (numbers, check boxes) give null here.
-    const { selectionStart, selectionEnd } = focused;
-    if (selectionStart !== null && selectionEnd !== null) return selectionEnd - selectionStart;
+    const { selectionStart, selectionEnd } = field;
+    if (typeof selectionStart === "number" && typeof selectionEnd === "number") return selectionEnd - selectionStart;
   }
   const selection = doc.getSelection();
   if (!selection || selection.isCollapsed) return 0;

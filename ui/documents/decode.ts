@@ -1,3 +1,4 @@
+import { nextTask } from "../host";
 import type { HostClient } from "../host";
 
 /** At this many U+FFFD or NUL characters a decoded file is probably not UTF-8 text. */
@@ -45,7 +46,15 @@ export function decodeDocument(bytes: Uint8Array): DocumentText {
   };
 }
 
-/** Reads and decodes a file through the host; a failed read rejects. */
+/**
+ * Reads and decodes a file through the host; a failed read rejects. Decoding tens of
+ * megabytes takes a good part of a second, so it has a task of its own, apart from the
+ * reading before it and from showing the text after it.
+ */
 export async function readDocumentText(host: Pick<HostClient, "readFile">, path: string): Promise<DocumentText> {
-  return decodeDocument(await host.readFile(path));
+  const bytes = await host.readFile(path);
+  await nextTask();
+  const decoded = decodeDocument(bytes);
+  await nextTask();
+  return decoded;
 }

@@ -101,7 +101,12 @@ describe("the host client", () => {
 });
 
 describe("base64ToBytes", () => {
-  it("decodes the empty text to no bytes", () => {
-    expect(base64ToBytes("")).toEqual(new Uint8Array());
+  it.each([
+    ["the empty text", "", 4, []],
+    ["padding in the last of several slices", "77u/AP8=", 4, [0xef, 0xbb, 0xbf, 0x00, 0xff]],
+    ["two padding characters", "77u/AA==", 4, [0xef, 0xbb, 0xbf, 0x00]],
+    ["slices of several groups", "AAECAwQFBgcICQ==", 8, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]],
+  ])("decodes %s", async (_, base64, sliceChars, expected) => {
+    expect([...(await base64ToBytes(base64, sliceChars))]).toEqual(expected);
   });
 });

@@ -1,5 +1,6 @@
 // The one client of the host bridge: requests, responses and events travel as
 // window.postMessage messages tagged `quillora` (see docs/host-bridge.md).
+import { nextTask } from "./nextTask";
 
 /** A file filter of the open and save dialogs. */
 export interface DialogFilter {
@@ -123,11 +124,24 @@ interface EventMessage {
   payload: unknown;
 }
 
-/** Decodes Base64 text into its bytes. */
-export function base64ToBytes(base64: string): Uint8Array {
-  const binary = atob(base64);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+/** Base64 characters decoded at a time: four megabytes, a few tens of milliseconds' work. */
+const BASE64_SLICE_CHARS = 4 * 1024 * 1024;
+
+/**
+ * Decodes Base64 text into its bytes, `sliceChars` characters (a multiple of four) at a
+ * time with a pause between, in which the window answers: a file of tens of megabytes
+ * decoded at once would stop it for a second or more.
+ */
+export async function base64ToBytes(base64: string, sliceChars = BASE64_SLICE_CHARS): Promise<Uint8Array> {
+  const padding = base64.endsWith("==") ? 2 : base64.endsWith("=") ? 1 : 0;
+  const bytes = new Uint8Array((base64.length / 4) * 3 - padding);
+  let written = 0;
+  for (let start = 0; start < base64.length; start += sliceChars) {
+    if (start > 0) await nextTask();
+    const binary = atob(base64.slice(start, start + sliceChars));
+    for (let i = 0; i < binary.length; i++) bytes[written + i] = binary.charCodeAt(i);
+    written += binary.length;
+  }
   return bytes;
 }
 

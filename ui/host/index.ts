@@ -11,4 +11,5 @@ export type {
   MessageChannelWindow,
 } from "./hostClient";
 export { createSettingsStore, readFlag, writeFlag } from "./settings";
+export { nextTask } from "./nextTask";
 export type { SettingsStore } from "./settings";

@@ -1,6 +1,7 @@
-import { useLayoutEffect, useRef } from "preact/hooks";
-
-const TAB_TEXT = "  ";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { LargeTextEditor } from "./LargeTextEditor";
+import { isLargeText } from "./largeText";
+import { TAB_TEXT } from "./tabText";
 
 export interface SourceEditorProps {
   content: string;
@@ -9,11 +10,20 @@ export interface SourceEditorProps {
 }
 
 /**
- * The plain text area that edits a tab's text as it is stored. It takes the focus when
- * made; a `content` that differs from its text replaces the text (not while an input
- * method is composing, whose text would be torn).
+ * The plain text editor of a tab's text as it is stored: a text area, or for a text too
+ * large for one the large text view, chosen when it is made (a view is not swapped while
+ * the user types in it).
  */
-export function SourceEditor({ content, onChange }: SourceEditorProps) {
+export function SourceEditor(props: SourceEditorProps) {
+  const [large] = useState(() => isLargeText(props.content));
+  return large ? <LargeTextEditor {...props} /> : <TextAreaEditor {...props} />;
+}
+
+/**
+ * The plain text area. It takes the focus when made; a `content` that differs from its
+ * text replaces the text (not while an input method is composing, whose text would be torn).
+ */
+function TextAreaEditor({ content, onChange }: SourceEditorProps) {
   const area = useRef<HTMLTextAreaElement>(null);
   const composing = useRef(false);
   // The text last reported; when it comes back as `content` the field already shows it.

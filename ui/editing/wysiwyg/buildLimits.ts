@@ -4,15 +4,17 @@
 // instead. The limits come from bench/editor-limits.ts on a two-core machine: at each
 // structure limit a document still builds about as fast as a small ordinary one, while
 // a few times past it building stops the window for seconds (lists nested 1,000 deep do
-// not build at all). A 10 MiB document had not been built after three minutes and held
-// 1.2 GB and growing; 50 MiB exhausted the renderer's memory.
+// not build at all). Ordinary documents of 1 and 2 MiB built in 36 and 72 s (675 MiB and
+// 1.1 GiB of renderer memory, the machine busy); one of 5 MiB had not been built after
+// 200 s and held 1.8 GiB and growing, one of 10 MiB neither after three minutes, and 50 MiB
+// exhausted the renderer's memory.
 
 /** Why a text is not built as a WYSIWYG document: too large, or shaped so that building takes too long. */
 export type WysiwygObstacle = "size" | "structure";
 
 export const WYSIWYG_LIMITS = {
   /** Characters of the whole text. */
-  maxChars: 10 * 1024 * 1024,
+  maxChars: 2 * 1024 * 1024,
   /** Characters of one line. */
   maxLineChars: 200_000,
   /** Lists and quotes inside one another, counted by their markers and indentation. */

@@ -175,7 +175,8 @@ describe("the outline sidebar", () => {
     });
     await page.waitForTabBar("[*a.md]");
     await page.page.waitForFunction(
-      () => (document.querySelector(".editor-wrapper textarea") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"),
+      // The plain text view of a text this long is the large text view, whose field answers to value as a text area does.
+      () => (document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"),
       { timeout: 20_000 },
     );
     await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000", { timeout: 20_000 });

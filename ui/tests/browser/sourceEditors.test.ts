@@ -238,3 +238,56 @@ describe("the HTML preview", () => {
     expect(call.args).toEqual({ html: "<p>raw</p>" });
   });
 });
+
+describe("the plain text view of a text too large for a text area", () => {
+  const LARGE = Array.from({ length: 12_000 }, (_, i) => `line ${i} of a large text`).join("\n");
+  const FIELD = ".editor-wrapper large-text-field.source-editor";
+
+  it("shows the whole text, drawing only the lines near the visible part, and answers to value and selection like the text area", async () => {
+    const page = await openFiles({ "/d/large.txt": LARGE });
+    await page.page.waitForSelector(`${FIELD} .cm-content`);
+    await page.waitForEditorText(LARGE);
+    expect(await page.page.$(".editor-wrapper textarea")).toBeNull();
+    const shown = await page.page.$eval(FIELD, (field) => ({
+      focused: field.contains(document.activeElement),
+      drawnLines: field.querySelectorAll(".cm-line").length,
+      scrolls: field.scrollHeight > field.clientHeight * 10,
+    }));
+    expect(shown.focused).toBe(true);
+    expect(shown.drawnLines).toBeLessThan(1_000);
+    expect(shown.scrolls).toBe(true);
+
+    const selected = await page.page.$eval(FIELD, (element) => {
+      const field = element as unknown as HTMLTextAreaElement;
+      field.setSelectionRange(5, 9);
+      return { length: field.value.length, selected: field.value.slice(field.selectionStart, field.selectionEnd) };
+    });
+    expect(selected).toEqual({ length: LARGE.length, selected: "0 of" });
+    // The status bar counts the whole selection, not only the part that is drawn.
+    await page.pressCtrl("a");
+    await page.page.waitForFunction((count: string) => document.querySelector(".statusbar-selection")?.textContent?.includes(count), {}, String(LARGE.length));
+    await page.page.$eval(FIELD, (field) => (field as unknown as HTMLTextAreaElement).setSelectionRange(5, 9));
+    await page.page.keyboard.press("Tab");
+    await page.waitForEditorText(`${LARGE.slice(0, 5)}  ${LARGE.slice(9)}`);
+    expect(await page.page.$eval(FIELD, (field) => (field as unknown as HTMLTextAreaElement).selectionStart)).toBe(7);
+    await page.waitForTabBar("[*large.txt]");
+  });
+
+  it("draws the lines scrolled to when the field scrolls, as source mode's scroll offset sets it", async () => {
+    const text = Array.from({ length: 6_000 }, (_, i) => `Paragraph ${i} with some words in it.`).join("\n\n");
+    const page = await openFiles({ "/d/long.md": text }, { quillora_source_mode: "1" });
+    await page.page.waitForSelector(`${FIELD} .cm-content`);
+    await page.page.$eval(FIELD, (field) => (field.scrollTop = 30_000));
+    // About 24 pixels a line and two lines a paragraph: the view holds paragraphs from about
+    // 600 (and the first, which holds the cursor).
+    await page.page.waitForFunction(
+      (s: string) => {
+        const drawn = [...document.querySelector(s)!.querySelectorAll(".cm-line")].map((line) => /^Paragraph (\d+)/.exec(line.textContent!)?.[1]);
+        const numbers = drawn.filter((n) => n !== undefined).map(Number);
+        return numbers.some((n) => n > 400 && n < 1000);
+      },
+      { timeout: 5000 },
+      FIELD,
+    );
+  });
+});

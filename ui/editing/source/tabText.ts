@@ -1,0 +1,2 @@
+/** What Tab types in the plain text views. */
+export const TAB_TEXT = "  ";
