@@ -1,0 +1,106 @@
+// Formatting is a set of marks on each piece of text in the editor's document, not a tree.
+//
+// Reading, emphasis inside emphasis of the same kind ("*foo **bar *baz* bim** bop*") closed
+// the outer one with the inner: the text after "baz" lost its emphasis. The document holds
+// such emphasis once, so the inner one is read as its content.
+//
+// Writing, each piece of text opens the marks it starts with, and a mark stays open into
+// the next piece only while every mark opened after it does too: "***foo* bar**" came back
+// as "***foo*** **bar**", two spans of strong text around a space. Formatting is nested
+// anew before it is written, each run of text opening first the mark that lasts longest.
+import type { TreeNode } from "./pipeline";
+
+const NESTABLE = new Set(["emphasis", "strong", "delete"]);
+const MARKS = new Set([...NESTABLE, "link"]);
+
+/** Replaces, in a freshly parsed tree, each emphasis, strong text or deletion inside one of the same kind by its content. */
+export function unnestSameFormatting(node: TreeNode, open: ReadonlySet<string> = new Set()): void {
+  if (!node.children) return;
+  const children: TreeNode[] = [];
+  for (const child of node.children) {
+    const inside = NESTABLE.has(child.type) ? new Set(open).add(child.type) : open;
+    unnestSameFormatting(child, inside);
+    if (NESTABLE.has(child.type) && open.has(child.type)) children.push(...(child.children ?? []));
+    else children.push(child);
+  }
+  node.children = children;
+}
+
+interface Mark {
+  /** The mark's node without its content. */
+  shell: TreeNode;
+  /** Equal for equal marks. */
+  key: string;
+}
+
+/** A node that is not formatting, with the marks around it, outermost first. */
+interface Piece {
+  node: TreeNode;
+  marks: Mark[];
+}
+
+function markOf(node: TreeNode): Mark {
+  const { children: _children, position: _position, ...shell } = node;
+  return { shell, key: JSON.stringify(shell) };
+}
+
+function piecesOf(children: readonly TreeNode[], marks: Mark[] = [], pieces: Piece[] = []): Piece[] {
+  for (const child of children) {
+    if (MARKS.has(child.type)) piecesOf(child.children ?? [], [...marks, markOf(child)], pieces);
+    else pieces.push({ node: child, marks });
+  }
+  return pieces;
+}
+
+const isSpace = (piece: Piece): boolean => piece.node.type === "text" && /^\s+$/.test(piece.node.value ?? "");
+
+// Where the run of pieces carrying `key` from `start` ends. The serialiser moves the
+// spaces at the edges of a mark out of it, so white space between two pieces that carry
+// the mark belongs to the run.
+function runEnd(pieces: readonly Piece[], start: number, key: string): number {
+  const carries = (index: number) => index < pieces.length && pieces[index].marks.some((mark) => mark.key === key);
+  let end = start;
+  for (;;) {
+    if (carries(end)) {
+      end++;
+      continue;
+    }
+    let next = end;
+    while (next < pieces.length && isSpace(pieces[next])) next++;
+    if (next === end || !carries(next)) return end;
+    end = next;
+  }
+}
+
+function nest(pieces: readonly Piece[]): TreeNode[] {
+  const nodes: TreeNode[] = [];
+  let index = 0;
+  while (index < pieces.length) {
+    const { node, marks } = pieces[index];
+    if (marks.length === 0) {
+      const previous = nodes[nodes.length - 1];
+      if (previous?.type === "text" && node.type === "text") nodes[nodes.length - 1] = { ...previous, value: `${previous.value}${node.value}` };
+      else nodes.push(node);
+      index++;
+      continue;
+    }
+    // The longest run wins; of runs as long, the mark that was outermost.
+    let outer = marks[0];
+    let end = runEnd(pieces, index, outer.key);
+    for (const mark of marks.slice(1)) {
+      const markEnd = runEnd(pieces, index, mark.key);
+      if (markEnd > end) [outer, end] = [mark, markEnd];
+    }
+    const inner = pieces.slice(index, end).map((piece) => ({ node: piece.node, marks: piece.marks.filter((mark) => mark.key !== outer.key) }));
+    nodes.push({ ...outer.shell, children: nest(inner) });
+    index = end;
+  }
+  return nodes;
+}
+
+/** Nests the formatting of each run of text of a tree about to be written so that each mark is opened once per run. */
+export function regroupFormatting(node: TreeNode): void {
+  if (!node.children) return;
+  if (node.children.some((child) => MARKS.has(child.type))) node.children = nest(piecesOf(node.children));
+  for (const child of node.children) if (!MARKS.has(child.type)) regroupFormatting(child);
+}
