@@ -41,7 +41,7 @@ function savedText(path: string, timeoutMs?: number): Promise<string> {
 
 function expectOneParagraphChanged(markdown: string, saved: string): void {
   expect(changesOneParagraph(markdown, saved, TYPED), `saved as:\n${saved}`).toBe(true);
-  expect(checkRoundTrip(markdown, saved, { text: TYPED, times: 1 }).faults, `saved as:\n${saved}`).toEqual([]);
+  expect(checkRoundTrip(markdown, saved, { text: ` ${TYPED}`, times: 1 }).faults, `saved as:\n${saved}`).toEqual([]);
 }
 
 describe("a real document edited in one paragraph", () => {

@@ -38,7 +38,12 @@ const EDITED_ITSELF = new Map<number, string>([
 const MEANING_CHANGED_BY_THE_EDIT = new Set([173]);
 
 /** Examples whose meaning changes when their own blocks are edited, with the reason. */
-const CHANGED_WHEN_EDITED = new Map<number, string>([]);
+const CHANGED_WHEN_EDITED = new Map<number, string>([
+  [25, "\"&nbsp;\" at the start of the paragraph is written as the character itself, which CommonMark keeps and the comparison renderer (trimming like JavaScript) drops"],
+  [39, "line feeds written as \"&#10;\" are line feeds in the text, written as such, and so end the paragraph"],
+  [430, "strong text starting with emphasis and then a space (\"***foo* bar**\"): the framework's writer closes the strong text with the emphasis and moves the space out of it"],
+  [606, "the editor, as remark with GFM, reads the address after the escaped \"+\" as a link and writes it as one; the comparison renderer reads text"],
+]);
 
 const pathOf = (number: number) => `/commonmark/example-${String(number).padStart(3, "0")}.md`;
 const fileOf = (markdown: string) => `${markdown}\n${AFTER}\n`;

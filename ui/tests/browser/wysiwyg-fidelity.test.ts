@@ -108,7 +108,7 @@ describe("the corpus with one paragraph edited in the WYSIWYG editor", () => {
   it.each(documents)("changes in %s only the lines of that paragraph, which keeps its meaning", async (name, markdown) => {
     const written = await editMiddleParagraph(`/docs/${name}`, markdown);
     expect(changesOneParagraph(markdown, written, ADDED), `written back as:\n${written}`).toBe(true);
-    expect(checkRoundTrip(markdown, written, { text: ADDED, times: 1 }).faults, `written back as:\n${written}`).toEqual([]);
+    expect(checkRoundTrip(markdown, written, { text: ` ${ADDED}`, times: 1 }).faults, `written back as:\n${written}`).toEqual([]);
   }, 40000);
 });
 

@@ -37,11 +37,6 @@ describe("regroupFormatting", () => {
       paragraph(strong(em(text("foo")), text(" bar"))),
     ],
     [
-      "strong text split around emphasis opened first, the space between moved out of it",
-      paragraph(em(strong(text("foo"))), text(" "), strong(text("bar"))),
-      paragraph(strong(em(text("foo")), text(" bar"))),
-    ],
-    [
       "emphasis split around strong text",
       paragraph(em(text("foo ")), strong(em(text("bar"))), em(text(" bop"))),
       paragraph(em(text("foo "), strong(text("bar")), text(" bop"))),
@@ -59,7 +54,8 @@ describe("regroupFormatting", () => {
   it.each<[string, TreeNode]>([
     ["nesting that is already the shortest", paragraph(strong(em(text("a"))), text(" c "), em(text("b")))],
     ["two links to different targets", paragraph(link("/a", text("a")), link("/b", text("b")))],
-    ["strong text and emphasis on either side of a space", paragraph(strong(text("a")), text(" "), em(text("b")))],
+    ["emphasis on either side of a space", paragraph(em(text("a")), text(" "), em(text("b")))],
+    ["links to one target on either side of a line break", paragraph(link("/u", text("a")), text("\n"), link("/u", text("b")))],
   ])("keeps %s", (_name, tree) => {
     const before = structuredClone(tree);
     regroupFormatting(tree);

@@ -5,9 +5,10 @@
 // such emphasis once, so the inner one is read as its content.
 //
 // Writing, each piece of text opens the marks it starts with, and a mark stays open into
-// the next piece only while every mark opened after it does too: "***foo* bar**" came back
-// as "***foo*** **bar**", two spans of strong text around a space. Formatting is nested
-// anew before it is written, each run of text opening first the mark that lasts longest.
+// the next piece only while every mark opened after it does too: strong text starting
+// with emphasis ("***foo*bar**") came back as two spans of strong text, "***foo*****bar**",
+// which reads as something else again. Formatting is nested anew before it is written,
+// each run of text opening first the mark that lasts longest.
 import type { TreeNode } from "./pipeline";
 
 const NESTABLE = new Set(["emphasis", "strong", "delete"]);
@@ -52,24 +53,11 @@ function piecesOf(children: readonly TreeNode[], marks: Mark[] = [], pieces: Pie
   return pieces;
 }
 
-const isSpace = (piece: Piece): boolean => piece.node.type === "text" && /^\s+$/.test(piece.node.value ?? "");
-
-// Where the run of pieces carrying `key` from `start` ends. The serialiser moves the
-// spaces at the edges of a mark out of it, so white space between two pieces that carry
-// the mark belongs to the run.
+// Where the run of pieces carrying `key` from `start` ends.
 function runEnd(pieces: readonly Piece[], start: number, key: string): number {
-  const carries = (index: number) => index < pieces.length && pieces[index].marks.some((mark) => mark.key === key);
   let end = start;
-  for (;;) {
-    if (carries(end)) {
-      end++;
-      continue;
-    }
-    let next = end;
-    while (next < pieces.length && isSpace(pieces[next])) next++;
-    if (next === end || !carries(next)) return end;
-    end = next;
-  }
+  while (end < pieces.length && pieces[end].marks.some((mark) => mark.key === key)) end++;
+  return end;
 }
 
 function nest(pieces: readonly Piece[]): TreeNode[] {

@@ -7,18 +7,21 @@
  * has no paragraph of its own. Runs in the page.
  */
 export function caretAtMiddleParagraph(): boolean {
-  const paragraphs = [...document.querySelector(".editor-content .ProseMirror")!.children].filter(
-    (block) => block.tagName === "P" && block.textContent!.trim() !== "",
-  );
-  const paragraph = paragraphs[Math.floor(paragraphs.length / 2)];
-  if (!paragraph) return false;
-  const walker = document.createTreeWalker(paragraph, NodeFilter.SHOW_TEXT);
-  let last: Node | null = null;
-  for (let text = walker.nextNode(); text; text = walker.nextNode()) {
-    if (!text.parentElement!.closest("[contenteditable=false]") && text.textContent !== "") last = text;
-  }
-  if (!last) return false;
-  getSelection()!.collapse(last, last.textContent!.length);
+  const lastEditableText = (block: Element): Node | null => {
+    const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+    let last: Node | null = null;
+    for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+      if (!text.parentElement!.closest("[contenteditable=false]") && text.textContent!.trim() !== "") last = text;
+    }
+    return last;
+  };
+  const texts = [...document.querySelector(".editor-content .ProseMirror")!.children]
+    .filter((block) => block.tagName === "P")
+    .map(lastEditableText)
+    .filter((text) => text !== null);
+  const text = texts[Math.floor(texts.length / 2)];
+  if (!text) return false;
+  getSelection()!.collapse(text, text.textContent!.length);
   return true;
 }
 
