@@ -134,6 +134,17 @@ describe("typing shortcuts", () => {
     expect(await saved(page)).toBe("* [x] task\n");
   });
 
+  it.each([
+    ["a formula between dollar signs", "Let $x^2$", "Let $x^2$\n"],
+    ["prices, whose closing sign follows a space", "From $5 to $", "From \\$5 to \\$\n"],
+  ])("turns %s typed into a formula only by the delimiter rule", async (_name, typed, markdown) => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type(typed);
+    expect(await saved(page)).toBe(markdown);
+  });
+
   it("turns $$ and a space into a math block", async () => {
     const page = await openMarkdown("x\n");
     await cursorAtEndOf(page, "p");

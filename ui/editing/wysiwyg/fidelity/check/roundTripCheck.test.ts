@@ -59,6 +59,7 @@ describe("checkRoundTrip", () => {
   it.each([
     ["typed inside a link's text", "[a](/u) b\n", "[aZ](/u) b\n", { text: "Z", times: 1 }, []],
     ["typed after the link", "[a](/u) b\n", "[a](/u)Z b\n", { text: "Z", times: 1 }, []],
+    ["typed with a space after a space", "a: ![i](i.png)\n", "a:  Z![i](i.png)\n", { text: " Z", times: 1 }, []],
     ["typed and lost", "a\n\nb\n", "a\n\nbZ\n", { text: "Z", times: 2 }, ['"Z" typed 2 times is rendered 1 times']],
     ["typed where it changes the text around it", "_a_ b\n", "_a_Z b\n", { text: "Z", times: 1 }, ["rendering differs"]],
   ])("tells text %s apart from the rest", (_name, original, written, typed, faults) => {

@@ -66,9 +66,13 @@ function canonicalHtml(html: string): string {
     .trim();
 }
 
-function render(markdown: string): Rendering & { lines: string[] } {
+// Typed text belongs wherever the editor put it (inside a link or after it, say), so it is
+// taken out of the rendering, before white space is made canonical: typed after a space,
+// with a space of its own, it leaves that space.
+function render(markdown: string, typed?: string): Rendering & { lines: string[] } {
   const rendering = renderForComparison(markdown, (tokens) => dropNestedFormatting(dropEmptyParagraphMarkers(tokens)));
-  return { ...rendering, lines: canonicalHtml(rendering.html).split("\n") };
+  const html = typed === undefined ? rendering.html : rendering.html.split(typed).join("");
+  return { ...rendering, lines: canonicalHtml(html).split("\n") };
 }
 
 function definitionFaults(before: Rendering, after: Rendering): string[] {
@@ -105,11 +109,8 @@ export interface Typed {
   times: number;
 }
 
-// Typed text belongs wherever the editor put it (inside a link or after it, say), so it
-// is taken out of the written rendering once it is known to be there as often as typed.
-function typedFaults(after: Rendering & { lines: string[] }, typed: Typed): string[] {
+function typedFaults(after: Rendering, typed: Typed): string[] {
   const found = after.html.split(typed.text).length - 1;
-  after.lines = after.lines.map((line) => line.split(typed.text).join(""));
   return found === typed.times ? [] : [`${JSON.stringify(typed.text)} typed ${typed.times} times is rendered ${found} times`];
 }
 
@@ -127,7 +128,7 @@ export function checkRoundTrip(original: string, written: string, typed?: Typed)
     faults.push("front matter is not kept verbatim");
   }
   const before = render(original.slice(frontMatter.length));
-  const after = render(written.slice(frontMatterOf(written).length));
+  const after = render(written.slice(frontMatterOf(written).length), typed?.text);
   if (typed) faults.push(...typedFaults(after, typed));
   faults.push(...definitionFaults(before, after), ...renderingFault(before.lines, after.lines));
   return { faithful: faults.length === 0, faults };
