@@ -135,9 +135,9 @@ describe("typing shortcuts", () => {
   });
 
   it.each([
-    ["a formula between dollar signs", "Let $x^2$", "Let $x^2$\n"],
-    ["prices, whose closing sign follows a space", "From $5 to $", "From \\$5 to \\$\n"],
-  ])("turns %s typed into a formula only by the delimiter rule", async (_name, typed, markdown) => {
+    ["text between dollar signs becomes a formula", "Let $x^2$", "Let $x^2$\n"],
+    ["prices stay text: the closing sign follows a space", "From $5 to $", "From \\$5 to \\$\n"],
+  ])("takes typed dollar signs by the delimiter rule for formulas: %s", async (_name, typed, markdown) => {
     const page = await openMarkdown("x\n");
     await cursorAtEndOf(page, "p");
     await page.page.keyboard.press("Backspace");
