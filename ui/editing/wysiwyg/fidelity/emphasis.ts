@@ -14,17 +14,21 @@ import type { TreeNode } from "./pipeline";
 const NESTABLE = new Set(["emphasis", "strong", "delete"]);
 const MARKS = new Set([...NESTABLE, "link"]);
 
+const NONE: ReadonlySet<string> = new Set();
+
 /** Replaces, in a freshly parsed tree, each emphasis, strong text or deletion inside one of the same kind by its content. */
-export function unnestSameFormatting(node: TreeNode, open: ReadonlySet<string> = new Set()): void {
-  if (!node.children) return;
-  const children: TreeNode[] = [];
-  for (const child of node.children) {
-    const inside = NESTABLE.has(child.type) ? new Set(open).add(child.type) : open;
-    unnestSameFormatting(child, inside);
-    if (NESTABLE.has(child.type) && open.has(child.type)) children.push(...(child.children ?? []));
-    else children.push(child);
+export function unnestSameFormatting(node: TreeNode, open: ReadonlySet<string> = NONE): void {
+  const children = node.children;
+  if (!children) return;
+  let nested = false;
+  for (const child of children) {
+    if (!NESTABLE.has(child.type)) unnestSameFormatting(child, open);
+    else if (open.has(child.type)) {
+      nested = true;
+      unnestSameFormatting(child, open);
+    } else unnestSameFormatting(child, new Set(open).add(child.type));
   }
-  node.children = children;
+  if (nested) node.children = children.flatMap((child) => (NESTABLE.has(child.type) && open.has(child.type) ? (child.children ?? []) : [child]));
 }
 
 interface Mark {
