@@ -7,7 +7,7 @@ import { indent } from "@milkdown/kit/plugin/indent";
 import { trailing } from "@milkdown/kit/plugin/trailing";
 import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
 import { gfm } from "@milkdown/kit/preset/gfm";
-import { katexOptionsCtx, math } from "@milkdown/plugin-math";
+import { katexOptionsCtx, math, mathInlineInputRule } from "@milkdown/plugin-math";
 import { imageInsertion, linkOpening, writingMode } from "./behaviours";
 import { decorationPass } from "./decorations";
 import { fidelity } from "./fidelity";
@@ -34,7 +34,8 @@ const FRAMEWORK_PACKS: readonly Pack[] = [
   gfm,
   // The list-item-block component: its label configuration, with its view drawn plainly.
   [listItemBlockConfig, listItemView].flat(),
-  math,
+  // Its rule for typed formulas is replaced by the fidelity pack's.
+  math.filter((plugin) => plugin !== mathInlineInputRule),
   // Code highlighting with refractor and the registry's grammars, in place of the Prism
   // plugin, which re-highlighted every code block of the document after most changes
   // that were not typing inside one block.

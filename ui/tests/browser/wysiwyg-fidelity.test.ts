@@ -5,6 +5,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { basename, resolve } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
+import { caretAtMiddleParagraph, changesOneParagraph } from "../../editing/wysiwyg/fidelity/check/paragraphEdit";
 import { checkRoundTrip } from "../../editing/wysiwyg/fidelity/check/roundTripCheck";
 import { useAppPages } from "./harness";
 
@@ -79,6 +80,35 @@ describe("the corpus edited and saved in the WYSIWYG editor", () => {
     outcomes.push(verdict.faults.join("\n"));
     expect(verdict.faults, `written back as:\n${written}`).toEqual([]);
     expect(written.startsWith(markdown.replace(/\n+$/, "")), `the file is kept byte for byte; written back as:\n${written}`).toBe(true);
+  }, 40000);
+});
+
+/**
+ * Opens `markdown` from disk, types at the end of the top-level paragraph in the middle
+ * of the document and deletes part of what it typed, saves, and gives what was written.
+ */
+async function editMiddleParagraph(path: string, markdown: string): Promise<string> {
+  const app = await start({ cliPath: path, files: { [path]: { text: markdown } } });
+  await app.waitForTabBar(`[${basename(path)}]`);
+  await app.page.waitForSelector(".editor-content .ProseMirror[contenteditable=true]");
+  await app.page.focus(".editor-content .ProseMirror");
+  expect(await app.page.evaluate(caretAtMiddleParagraph), "the document has a paragraph of its own").toBe(true);
+  await app.page.keyboard.type(` ${ADDED}x`);
+  await app.page.keyboard.press("Backspace");
+  // As above: a save may catch the typing half done; the next report marks the tab again.
+  for (let save = 1; ; save++) {
+    await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
+    await app.pressCtrl("s");
+    const written: string = (await app.waitForCalls("fs_write_text_file", save))[save - 1].args.contents;
+    if (written.includes(` ${ADDED}`) && !written.includes(`${ADDED}x`)) return written;
+  }
+}
+
+describe("the corpus with one paragraph edited in the WYSIWYG editor", () => {
+  it.each(documents)("changes in %s only the lines of that paragraph, which keeps its meaning", async (name, markdown) => {
+    const written = await editMiddleParagraph(`/docs/${name}`, markdown);
+    expect(changesOneParagraph(markdown, written, ADDED), `written back as:\n${written}`).toBe(true);
+    expect(checkRoundTrip(markdown, written, { text: ` ${ADDED}`, times: 1 }).faults, `written back as:\n${written}`).toEqual([]);
   }, 40000);
 });
 

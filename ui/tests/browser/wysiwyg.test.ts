@@ -134,6 +134,30 @@ describe("typing shortcuts", () => {
     expect(await saved(page)).toBe("* [x] task\n");
   });
 
+  it.each([
+    ["text between dollar signs becomes a formula", "Let $x^2$", "Let $x^2$\n"],
+    ["prices stay text: the closing sign follows a space", "From $5 to $", "From \\$5 to \\$\n"],
+  ])("takes typed dollar signs by the delimiter rule for formulas: %s", async (_name, typed, markdown) => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.keyboard.type(typed);
+    expect(await saved(page)).toBe(markdown);
+  });
+
+  it("reads pasted Markdown by the delimiter rule: a link whose text starts with a dollar sign stays a link", async () => {
+    const page = await openMarkdown("x\n");
+    await cursorAtEndOf(page, "p");
+    await page.page.keyboard.press("Backspace");
+    await page.page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData("text/plain", "See [$http service](https://a.org/api/$http) and $x^2$.");
+      document.querySelector(".ProseMirror")!.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    // The writer escapes the target's dollar sign as well, which a target reads the same.
+    expect(await saved(page)).toBe("See [\\$http service](https://a.org/api/\\$http) and $x^2$.\n");
+  });
+
   it("turns $$ and a space into a math block", async () => {
     const page = await openMarkdown("x\n");
     await cursorAtEndOf(page, "p");

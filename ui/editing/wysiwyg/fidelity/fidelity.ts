@@ -1,8 +1,10 @@
 import type { MilkdownPlugin } from "@milkdown/kit/ctx";
 import { keepAddresses, restoreAddresses } from "./autolinks";
+import { spaceCodeSpanLines } from "./codeSpans";
 import { dropLeadingEmptyParagraphs } from "./containers";
 import { keepEmptyLinks } from "./emptyLinks";
-import { inlineMathRule } from "./inlineMath";
+import { regroupFormatting, unnestSameFormatting } from "./emphasis";
+import { inlineMathInputRule, inlineMathRule } from "./inlineMath";
 import { faithfulImageSchema } from "./images";
 import { inlineLineBreakHtmlSchema, keepInlineLineBreaks } from "./inlineHtml";
 import { stringifyWith, transformFirst } from "./pipeline";
@@ -15,14 +17,17 @@ import { rememberDefinitions, textHandler } from "./text";
  * written back keeps everything it meant: reference-style links and images with their
  * definitions, linked images and images without a title, line-break tags inside text,
  * empty table cells, links without text, links written as an address, list items and quotes that do not start with a
- * paragraph, and text whose escaping the framework skipped; and it reads single-dollar
- * math by the common delimiter rule. Use it after both presets and the math plugin: it
+ * paragraph, code spans over several lines, formatting nested in formatting, and text
+ * whose escaping the framework skipped; and it reads and takes typed
+ * single-dollar math by the common delimiter rule. Use it after both presets and the math plugin: it
  * replaces some of their node and mark definitions.
  */
 export const fidelity: MilkdownPlugin[] = [
   transformFirst("keepSourceConstructs", (tree, file) => {
     keepReferences(tree);
     keepInlineLineBreaks(tree);
+    spaceCodeSpanLines(tree);
+    unnestSameFormatting(tree);
     if (typeof file.value === "string") {
       keepEmptyLinks(tree, file.value);
       keepAddresses(tree, file.value);
@@ -34,9 +39,11 @@ export const fidelity: MilkdownPlugin[] = [
   ...inlineLineBreakHtmlSchema,
   ...emptyTableCellSchemas.flat(),
   ...inlineMathRule,
+  inlineMathInputRule,
   stringifyWith("faithfulWriting", () => ({
     text: textHandler,
     root: (node, _parent, state, info) => {
+      regroupFormatting(node);
       restoreReferences(node);
       restoreAddresses(node);
       rememberDefinitions(state, node);

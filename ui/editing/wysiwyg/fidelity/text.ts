@@ -5,6 +5,8 @@
 //
 // A "[" is escaped only where it could start a link, an image, a footnote reference, a
 // task mark or a definition: alert marks ("> [!NOTE]") and bracketed words stay as typed.
+// Inside a link's text every "]" is escaped, so every "[" is too, or the brackets no
+// longer pair ("[a [b]](u)" came back as "[a [b\]](u)", a link around "b]" only).
 import type { StringifyHandlers, TreeNode } from "./pipeline";
 import { walk } from "./tree";
 
@@ -47,6 +49,7 @@ function canOpen(value: string, open: number, after: string | undefined, labels:
 
 /** `text` escaped as Markdown between `before` and `after`, a "[" that can start nothing left as it is. */
 function safeText(state: State, text: string, info: Info, after: string): string {
+  if (state.stack.includes("label")) return state.safe(text, { ...info, after, encode: [] });
   const labels = definitionLabels.get(state) ?? new Set<string>();
   const parts: string[] = [];
   let start = 0;

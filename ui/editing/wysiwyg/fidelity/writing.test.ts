@@ -44,6 +44,7 @@ describe("brackets in text", () => {
     ["a bracket never closed", "a \\[ b\n", "a \\[ b\n"],
     ["brackets that name a definition", "\\[x] here\n\n[x]: /u\n", "\\[x] here\n\n[x]: /u\n"],
     ["a footnote-like label", "\\[^n] here\n", "\\[^n] here\n"],
+    ["brackets inside a link's text", "[link [foo [bar]]](/uri)\n", "[link \\[foo \\[bar\\]\\]](/uri)\n"],
     ["a task-like mark in an item", "* \\[ ] task\n", "* \\[ ] task\n"],
     ["a definition-like line", "\\[a]: b\n", "\\[a]: b\n"],
   ])("writes %s so that it reads the same", (_name, markdown, written) => {

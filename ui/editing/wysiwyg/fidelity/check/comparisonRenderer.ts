@@ -27,6 +27,28 @@ function delimitsSingleDollarMath(src: string, contentStart: number, close: numb
   return /\S/.test(src.charAt(contentStart)) && /\S/.test(src.charAt(close - 1)) && !/[0-9]/.test(src.charAt(closeEnd));
 }
 
+// Brackets of `text` matched in order, escaped ones counting for nothing: how many "["
+// are open at its end, and whether a "]" came with none open.
+function brackets(text: string): { open: number; unmatchedClose: boolean } {
+  let open = 0;
+  let unmatchedClose = false;
+  for (let index = 0; index < text.length; index++) {
+    if (text[index] === "\\") index++;
+    else if (text[index] === "[") open++;
+    else if (text[index] === "]") {
+      if (open === 0) unmatchedClose = true;
+      else open--;
+    }
+  }
+  return { open, unmatchedClose };
+}
+
+// Nor does single-dollar math run across the "]" that closes a bracket opened before it:
+// that bracket may close a link's text ("[$x service](https://a.org/$x)" is a link).
+function crossesClosingBracket(src: string, start: number, contentStart: number, close: number): boolean {
+  return brackets(src.slice(0, start)).open > 0 && brackets(src.slice(contentStart, close)).unmatchedClose;
+}
+
 // Math as the editor reads it: a run of dollar signs closed by the next run of the same
 // length, taken literally like a code span (one space stripped from each end when both have one).
 function inlineMath(state: StateInline, silent: boolean): boolean {
@@ -43,6 +65,7 @@ function inlineMath(state: StateInline, silent: boolean): boolean {
     while (state.src.charCodeAt(closeEnd) === DOLLAR) closeEnd++;
     if (closeEnd - close === run) {
       if (run === 1 && !delimitsSingleDollarMath(state.src, openEnd, close, closeEnd)) break;
+      if (run === 1 && crossesClosingBracket(state.src, start, openEnd, close)) break;
       if (!silent) {
         let content = state.src.slice(openEnd, close).replace(/\n/g, " ");
         if (/^ .*[^ ].* $/.test(content)) content = content.slice(1, -1);

@@ -21,6 +21,9 @@ describe("checkRoundTrip", () => {
     ["an empty paragraph written as a break", "one\n\ntwo\n", "one\n\n<br />\n\ntwo\n"],
     ["footnote definitions moved and re-spaced", "x[^n] y[^m]\n\n[^m]: M\n[^n]: N\n", "x[^n] y[^m]\n\n[^n]: N\n\n[^m]: M\n"],
     ["math with its dollars kept and plain dollars escaped", "$a_1 * b$ and 5 $\n", "$a_1 * b$ and 5 \\$\n"],
+    ["a link whose text starts with a dollar sign, the sign escaped", "[$x service](/u/$x)\n", "[\\$x service](/u/$x)\n"],
+    ["emphasis inside emphasis written once", "*foo **bar *baz* bim** bop*\n", "*foo **bar baz bim** bop*\n"],
+    ["strong text three deep written once", "foo******bar*********baz\n", "foo**bar**\\*\\*\\*baz\n"],
     ["front matter kept verbatim before a re-spaced body", "---\nt: 1\n---\n# H\ntext\n", "---\nt: 1\n---\n\n# H\n\ntext\n"],
   ])("accepts %s", (_name, original, written) => {
     expect(checkRoundTrip(original, written)).toEqual({ faithful: true, faults: [] });
@@ -35,6 +38,7 @@ describe("checkRoundTrip", () => {
     ["a two-space hard break turned into a soft break", "a  \nb\n", "a\nb\n", "rendering differs"],
     ["a lost start number", "3. a\n4. b\n", "1. a\n2. b\n", "rendering differs"],
     ["emphasis turned into literal underscores", "_a_\n", "\\_a\\_\n", "rendering differs"],
+    ["emphasis ended early by the emphasis inside it", "*foo **bar *baz* bim** bop*\n", "*foo **bar baz*** **bim** bop\n", "rendering differs"],
     ["math whose source was escaped", "$a_1$\n", "$a\\_1$\n", "rendering differs"],
     ["an entity reference whose text changed", "AT&amp;T &lt;b&gt;\n", "AT&T <b>\n", "rendering differs"],
     ["a lost column alignment", "| a |\n|:-:|\n| b |\n", "| a |\n|---|\n| b |\n", "rendering differs"],
@@ -50,6 +54,17 @@ describe("checkRoundTrip", () => {
     const verdict = checkRoundTrip(original, written);
     expect(verdict.faithful).toBe(false);
     expect(verdict.faults.join("\n")).toContain(fault);
+  });
+
+  it.each([
+    ["typed inside a link's text", "[a](/u) b\n", "[aZ](/u) b\n", { text: "Z", times: 1 }, []],
+    ["typed after the link", "[a](/u) b\n", "[a](/u)Z b\n", { text: "Z", times: 1 }, []],
+    ["typed with a space after a space", "a: ![i](i.png)\n", "a:  Z![i](i.png)\n", { text: " Z", times: 1 }, []],
+    ["typed and lost", "a\n\nb\n", "a\n\nbZ\n", { text: "Z", times: 2 }, ['"Z" typed 2 times is rendered 1 times']],
+    ["typed where it changes the text around it", "_a_ b\n", "_a_Z b\n", { text: "Z", times: 1 }, ["rendering differs"]],
+  ])("tells text %s apart from the rest", (_name, original, written, typed, faults) => {
+    const verdict = checkRoundTrip(original, written, typed);
+    expect(verdict.faults.map((fault, index) => (fault.startsWith(faults[index]) ? faults[index] : fault))).toEqual(faults);
   });
 
   it("shows the first differing rendered line with the line before it", () => {

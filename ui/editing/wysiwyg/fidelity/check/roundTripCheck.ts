@@ -28,6 +28,25 @@ function dropEmptyParagraphMarkers(tokens: Token[]): Token[] {
   return tokens.filter((token) => !(token.type === "html_block" && token.content.trim() === "<br />"));
 }
 
+const FORMATTING_TAGS = new Set(["em", "strong", "s"]);
+
+// The editor's document holds emphasis once: emphasis inside emphasis of the same kind
+// ("*a *b* c*") is read as one, which every renderer shows alike. So is strong text inside
+// strong text, and a deletion inside a deletion.
+function dropNestedFormatting(tokens: Token[]): Token[] {
+  for (const token of tokens) {
+    if (token.type !== "inline" || !token.children) continue;
+    const depth = new Map<string, number>();
+    token.children = token.children.filter((child) => {
+      if (!FORMATTING_TAGS.has(child.tag) || child.nesting === 0) return true;
+      const outer = depth.get(child.tag) ?? 0;
+      depth.set(child.tag, outer + child.nesting);
+      return child.nesting > 0 ? outer === 0 : outer === 1;
+    });
+  }
+  return tokens;
+}
+
 const BLOCK_TAGS =
   "address|article|aside|blockquote|details|dd|div|dl|dt|figcaption|figure|footer|h[1-6]|header|hr|li|main|nav|ol|p|pre|section|summary|table|tbody|td|tfoot|th|thead|tr|ul";
 const SPACE_AROUND_BLOCK_TAG = new RegExp(` ?(</?(?:${BLOCK_TAGS})\\b[^>]*>) ?`, "gi");
@@ -47,9 +66,13 @@ function canonicalHtml(html: string): string {
     .trim();
 }
 
-function render(markdown: string): Rendering & { lines: string[] } {
-  const rendering = renderForComparison(markdown, dropEmptyParagraphMarkers);
-  return { ...rendering, lines: canonicalHtml(rendering.html).split("\n") };
+// Typed text belongs wherever the editor put it (inside a link or after it, say), so it is
+// taken out of the rendering, before white space is made canonical: typed after a space,
+// with a space of its own, it leaves that space.
+function render(markdown: string, typed?: string): Rendering & { lines: string[] } {
+  const rendering = renderForComparison(markdown, (tokens) => dropNestedFormatting(dropEmptyParagraphMarkers(tokens)));
+  const html = typed === undefined ? rendering.html : rendering.html.split(typed).join("");
+  return { ...rendering, lines: canonicalHtml(html).split("\n") };
 }
 
 function definitionFaults(before: Rendering, after: Rendering): string[] {
@@ -78,20 +101,35 @@ function renderingFault(before: string[], after: string[]): string[] {
   return [`rendering differs ${context}- ${was}\n+ ${now}`];
 }
 
+/** Text the user typed into the document between reading and writing it. */
+export interface Typed {
+  /** What was typed each time: text that `original` does not hold. */
+  text: string;
+  /** How many times. */
+  times: number;
+}
+
+function typedFaults(after: Rendering, typed: Typed): string[] {
+  const found = after.html.split(typed.text).length - 1;
+  return found === typed.times ? [] : [`${JSON.stringify(typed.text)} typed ${typed.times} times is rendered ${found} times`];
+}
+
 /**
  * Compares the Markdown `original` that the editor read with the Markdown `written` that
- * it wrote back. Faults: a changed front-matter block, a lost or changed link or footnote
- * definition (they render nothing by themselves), and any difference of the rendered
- * documents beyond the allowed normalisations listed in this file.
+ * it wrote back, after the user typed `typed`, if given. Faults: a changed front-matter
+ * block, a lost or changed link or footnote definition (they render nothing by
+ * themselves), typed text lost or doubled, and any difference of the rendered documents
+ * beyond the allowed normalisations listed in this file.
  */
-export function checkRoundTrip(original: string, written: string): RoundTripVerdict {
+export function checkRoundTrip(original: string, written: string, typed?: Typed): RoundTripVerdict {
   const frontMatter = frontMatterOf(original);
   const faults: string[] = [];
   if (!written.startsWith(frontMatter) || frontMatterOf(written) !== frontMatter) {
     faults.push("front matter is not kept verbatim");
   }
   const before = render(original.slice(frontMatter.length));
-  const after = render(written.slice(frontMatterOf(written).length));
+  const after = render(written.slice(frontMatterOf(written).length), typed?.text);
+  if (typed) faults.push(...typedFaults(after, typed));
   faults.push(...definitionFaults(before, after), ...renderingFault(before.lines, after.lines));
   return { faithful: faults.length === 0, faults };
 }
