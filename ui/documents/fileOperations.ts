@@ -48,12 +48,15 @@ function tabById(ctx: DocumentContext, id: string): Tab | undefined {
   return ctx.store.get().tabs.find((t) => t.id === id);
 }
 
+/** Puts a file question to the user: true to open the file all the same. */
+type FileQuestion = (message: string, title: string) => Promise<boolean>;
+
 /**
- * Reads the file at `filePath` for a tab, asking first about a file above 5 MiB and about
- * text that does not look like UTF-8. Null when a question is declined; rejects when the
- * file cannot be read.
+ * Reads the file at `filePath` for a tab, asking `ask` first about a file above 5 MiB and
+ * about text that does not look like UTF-8. Null when a question is declined; rejects when
+ * the file cannot be read.
  */
-async function readWithQuestions(ctx: DocumentContext, filePath: string): Promise<LoadedFile | null> {
+async function readForTab(ctx: DocumentContext, filePath: string, ask: FileQuestion): Promise<LoadedFile | null> {
   let mtime: number | null = null;
   let size: number | null = null;
   try {
@@ -63,17 +66,16 @@ async function readWithQuestions(ctx: DocumentContext, filePath: string): Promis
   } catch {
     // Without metadata the file still opens, only without the size question and the time.
   }
-  if (size !== null && size > LARGE_FILE_LIMIT) {
-    const open = await ctx.host.ask(largeFileMessage(size), { title: LARGE_FILE_TITLE, kind: "warning" });
-    if (!open) return null;
-  }
+  if (size !== null && size > LARGE_FILE_LIMIT && !(await ask(largeFileMessage(size), LARGE_FILE_TITLE))) return null;
 
   const { text, encodingWarning } = await readDocumentText(ctx.host, filePath);
-  if (encodingWarning) {
-    const open = await ctx.host.ask(ENCODING_MESSAGE, { title: ENCODING_TITLE, kind: "warning" });
-    if (!open) return null;
-  }
+  if (encodingWarning && !(await ask(ENCODING_MESSAGE, ENCODING_TITLE))) return null;
   return { filePath, fileName: fileNameOf(filePath), fileType: detectFileType(filePath), text, mtime };
+}
+
+/** Reads the file at `filePath` for a tab with the user's answers to the file questions. */
+function readWithQuestions(ctx: DocumentContext, filePath: string): Promise<LoadedFile | null> {
+  return readForTab(ctx, filePath, (message, title) => ctx.host.ask(message, { title, kind: "warning" }));
 }
 
 /** Activates an open tab of the same file as `path`; false when there is none. */
@@ -109,13 +111,37 @@ export async function openFile(ctx: DocumentContext): Promise<void> {
 }
 
 /**
- * Opens the file named on the command line, exactly as the host spells it, with the same
- * questions as every other road. A tab of the same file (a restored one) is activated;
- * otherwise a single blank tab takes the file, or it gets a new active tab.
+ * The part of the command-line road that asks nothing, for before the first paint: a tab
+ * of the same file (a restored one) is activated, or the file is read and placed as
+ * `openCommandLineFile` places it. A file that needs a question (above 5 MiB, not UTF-8)
+ * is left for after the first paint: its path is what this resolves with, else null.
  */
-export async function openCommandLineFile(ctx: DocumentContext): Promise<void> {
+export async function readCommandLineFileQuietly(ctx: DocumentContext): Promise<string | null> {
   try {
     const path = await ctx.host.getCliFilePath();
+    if (!path || activateOpenTab(ctx, path)) return null;
+    let questionLeft = false;
+    const file = await readForTab(ctx, path, async () => {
+      questionLeft = true;
+      return false;
+    });
+    if (file) ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
+    return questionLeft ? path : null;
+  } catch {
+    // A command-line file that cannot be read is simply not opened.
+    return null;
+  }
+}
+
+/**
+ * Opens the file named on the command line, exactly as the host spells it, with the same
+ * questions as every other road. A tab of the same file (a restored one) is activated;
+ * otherwise a single blank tab takes the file, or it gets a new active tab. With
+ * `quietRead` (the pending `readCommandLineFileQuietly`), only what that left is done.
+ */
+export async function openCommandLineFile(ctx: DocumentContext, quietRead?: Promise<string | null>): Promise<void> {
+  try {
+    const path = await (quietRead ?? ctx.host.getCliFilePath());
     if (!path || activateOpenTab(ctx, path)) return;
     const file = await readWithQuestions(ctx, path);
     if (file) ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));

@@ -3,6 +3,7 @@ import {
   loadFileFromPath,
   openCommandLineFile,
   openFile,
+  readCommandLineFileQuietly,
   reloadActiveTabIfChanged,
   restoreTabTexts,
   saveAllModified,
@@ -74,7 +75,15 @@ export interface TabManager {
   saveAllModified(): Promise<void>;
   reloadActiveTabIfChanged(): Promise<void>;
 
-  /** Opens the command-line file, once at start. */
+  /**
+   * Once at start, before the first paint, so that the first frame shows the command-line
+   * file: reads and places it when it needs no question (see `openCommandLineFile`).
+   */
+  readCommandLineFileAhead(): Promise<void>;
+  /**
+   * Opens the command-line file, once at start after the first paint: asks what the read
+   * ahead left for a question, or runs the whole road when there was none.
+   */
   openCommandLineFile(): Promise<void>;
   /** Reads the texts of the tabs restored at creation, once at start. */
   restoreTabTexts(): Promise<void>;
@@ -167,6 +176,7 @@ export function createTabManager({ host, settings, now = Date.now, journal }: Ta
   }
 
   const active = () => activeTabOf(store.get());
+  let commandLineReadAhead: Promise<string | null> | undefined;
 
   return {
     store,
@@ -209,7 +219,11 @@ export function createTabManager({ host, settings, now = Date.now, journal }: Ta
     saveTab: (id) => saveTab(ctx, id),
     saveAllModified: () => saveAllModified(ctx),
     reloadActiveTabIfChanged: reloadIfChanged,
-    openCommandLineFile: () => openCommandLineFile(ctx),
+    readCommandLineFileAhead: async () => {
+      commandLineReadAhead ??= readCommandLineFileQuietly(ctx);
+      await commandLineReadAhead;
+    },
+    openCommandLineFile: () => openCommandLineFile(ctx, commandLineReadAhead),
     restoreTabTexts: () => restoreTabTexts(ctx, settings, restoredIds),
     persistTabs,
     recoverUnsavedWork,
