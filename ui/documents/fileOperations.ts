@@ -238,6 +238,49 @@ export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<vo
   );
 }
 
+/** The text of a restored tab's file and its modification time; rejects when the file cannot be read. */
+async function restoredText(ctx: DocumentContext, filePath: string): Promise<{ text: string; mtime: number | null }> {
+  const { text } = await readDocumentText(ctx.host, filePath);
+  let mtime: number | null = null;
+  try {
+    mtime = (await ctx.host.stat(filePath)).mtime;
+  } catch {
+    // The text is in; only the check for changes on disk waits for the first save.
+  }
+  return { text, mtime };
+}
+
+/** The list with the restored tab `id` holding the text just read from its file. */
+function withRestoredText(state: TabsState, id: string, text: string, mtime: number | null): TabsState {
+  const current = state.tabs.find((t) => t.id === id);
+  if (!current) return state;
+  return updateTab(state, id, {
+    content: text,
+    savedContent: text,
+    isModified: false,
+    fileVersion: current.fileVersion + 1,
+    lastReadMtime: mtime,
+  });
+}
+
+/**
+ * Before the first paint, so that the first frame shows it: reads the text of the active
+ * tab when it is one of the restored tabs `ids`, without questions as the restore reads.
+ * Resolves with its id once read; null when the active tab is no restored one or its file
+ * cannot be read (the restore then tries again, and drops the tab).
+ */
+export async function readActiveRestoredText(ctx: DocumentContext, ids: readonly string[]): Promise<string | null> {
+  const tab = activeTabOf(ctx.store.get());
+  if (!ids.includes(tab.id) || tab.filePath === null) return null;
+  try {
+    const { text, mtime } = await restoredText(ctx, tab.filePath);
+    ctx.store.update((s) => withRestoredText(s, tab.id, text, mtime));
+    return tab.id;
+  } catch {
+    return null;
+  }
+}
+
 /**
  * Reads the texts of the restored tabs (`ids`) one after another, without questions.
  * A file that cannot be read loses its tab. At the end the tab of the stored active path
@@ -246,7 +289,7 @@ export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<vo
  */
 export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsStore, ids: readonly string[]): Promise<void> {
   const activePath = settings.read(ACTIVE_TAB_KEY);
-  const read = new Set<string>();
+  const readIds = new Set<string>();
   // The active tab as the restore itself left it; any other means someone chose.
   let activeAsRestored = ctx.store.get().activeTabId;
   let chosenMeanwhile = false;
@@ -258,34 +301,18 @@ export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsSt
   for (const id of ids) {
     const tab = tabById(ctx, id);
     if (!tab || tab.filePath === null) continue;
-    let text: string;
+    let read: { text: string; mtime: number | null };
     try {
-      text = (await readDocumentText(ctx.host, tab.filePath)).text;
+      read = await restoredText(ctx, tab.filePath);
     } catch {
       restoreUpdate((s) => removeTab(s, id, ctx.newId, "first"));
       continue;
     }
-    let mtime: number | null = null;
-    try {
-      mtime = (await ctx.host.stat(tab.filePath)).mtime;
-    } catch {
-      // The text is in; only the check for changes on disk waits for the first save.
-    }
-    restoreUpdate((s) => {
-      const current = s.tabs.find((t) => t.id === id);
-      if (!current) return s;
-      return updateTab(s, id, {
-        content: text,
-        savedContent: text,
-        isModified: false,
-        fileVersion: current.fileVersion + 1,
-        lastReadMtime: mtime,
-      });
-    });
-    read.add(id);
+    restoreUpdate((s) => withRestoredText(s, id, read.text, read.mtime));
+    readIds.add(id);
   }
   chosenMeanwhile ||= ctx.store.get().activeTabId !== activeAsRestored;
   if (chosenMeanwhile) return;
-  const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && read.has(t.id));
+  const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && readIds.has(t.id));
   if (target) ctx.store.update((s) => selectTab(s, target.id));
 }

@@ -224,7 +224,7 @@ describe("the command-line file read ahead of the first paint", () => {
     const { host, manager } = setup();
     host.cliPath = "/docs/notes.md";
     host.setText("/docs/notes.md", "# Notes", 5);
-    await manager.readCommandLineFileAhead();
+    await manager.readActiveDocumentAhead();
     expect(manager.tabs).toHaveLength(1);
     expect(manager.activeTab).toMatchObject({ filePath: "/docs/notes.md", content: "# Notes", isModified: false, lastReadMtime: 5 });
     await manager.openCommandLineFile();
@@ -241,7 +241,7 @@ describe("the command-line file read ahead of the first paint", () => {
       const { host, manager } = setup();
       host.cliPath = "/docs/file.md";
       host.setBytes("/docs/file.md", bytes);
-      await manager.readCommandLineFileAhead();
+      await manager.readActiveDocumentAhead();
       expect(host.dialogs).toEqual([]);
       expect(manager.filePath).toBeNull();
       // A file above the limit is not read before the user agrees.
@@ -263,7 +263,7 @@ describe("the command-line file read ahead of the first paint", () => {
     host.setText("C:/a.md", "A");
     host.setText("C:/b.md", "B");
     host.setText("C:/new.md", "N");
-    await manager.readCommandLineFileAhead();
+    await manager.readActiveDocumentAhead();
     expect(manager.fileName).toBe(active);
     await Promise.all([manager.openCommandLineFile(), manager.restoreTabTexts()]);
     expect(names(manager)).toEqual(tabNames);
@@ -271,10 +271,34 @@ describe("the command-line file read ahead of the first paint", () => {
     expect(manager.content).not.toBe("");
   });
 
+  it("reads the active restored tab's text before the first paint, and the restore reads it no second time", async () => {
+    const { host, manager } = setup(stored(["C:/a.md", "C:/b.md"], "C:/b.md"));
+    host.setText("C:/a.md", "A");
+    host.setText("C:/b.md", "B", 3);
+    await manager.readActiveDocumentAhead();
+    expect(manager.activeTab).toMatchObject({ fileName: "b.md", content: "B", fileVersion: 1, lastReadMtime: 3, isModified: false });
+    expect(host.reads).toEqual(["C:/b.md"]);
+    await Promise.all([manager.openCommandLineFile(), manager.restoreTabTexts()]);
+    expect(host.reads).toEqual(["C:/b.md", "C:/a.md"]);
+    expect(manager.tabs.map((t) => [t.fileName, t.content, t.fileVersion])).toEqual([
+      ["a.md", "A", 1],
+      ["b.md", "B", 1],
+    ]);
+    expect(manager.fileName).toBe("b.md");
+  });
+
+  it("leaves an active restored tab whose file is gone to the restore, which drops it", async () => {
+    const { host, manager } = setup(stored(["C:/a.md", "C:/gone.md"], "C:/gone.md"));
+    host.setText("C:/a.md", "A");
+    await manager.readActiveDocumentAhead();
+    await manager.restoreTabTexts();
+    expect(names(manager)).toEqual(["a.md"]);
+  });
+
   it("opens nothing for a file that cannot be read, before the first paint or after", async () => {
     const { host, manager } = setup();
     host.cliPath = "C:/missing.md";
-    await manager.readCommandLineFileAhead();
+    await manager.readActiveDocumentAhead();
     await manager.openCommandLineFile();
     expect(manager.activeTab).toMatchObject({ filePath: null, fileName: "Untitled" });
     expect(host.dialogs).toEqual([]);
