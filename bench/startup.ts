@@ -9,8 +9,11 @@
 //    the two programs alternate; medians of QUILLORA_BENCH_RUNS (5) each;
 //  - where Quillora's start-up goes: process start to page navigation (Qt, the web
 //    engine, the window), the interface files served, scripts run, first paint;
-//  - memory: proportional set size of all of a program's processes once it has settled
-//    with that README, and with a 1 MiB Markdown document instead;
+//  - memory: proportional set size of all of a program's processes 3 s after it has
+//    settled with that README, and with a 1 MiB Markdown document instead (in Quillora
+//    once every block of it is in the editor);
+//  - with QUILLORA_BENCH_BASELINE naming another build of the program (say, of the main
+//    branch), that build runs as a third contender in the same alternation;
 //  - opening a 5 MiB text file in Quillora: from the Ctrl+O key press to the text shown.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
@@ -18,7 +21,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer, { type Browser, type Page } from "puppeteer-core";
 import { answerDialogs, binary, launch, makeSandbox, removeSandbox, repoRoot, sandboxEnv, type Quillora, type Sandbox } from "../e2e/harness";
-import { markdownOfSize } from "../e2e/documents";
+import { BLOCKS_PER_SECTION, markdownOfSize } from "../e2e/documents";
 
 const runs = Number(process.env.QUILLORA_BENCH_RUNS ?? 5);
 
@@ -130,8 +133,13 @@ class ScreenWatch {
     return frames;
   }
 
-  async started(): Promise<void> {
-    while (this.frames().length === 0) await sleep(20);
+  /** Resolves once the first frame is written; false when the watcher ended before that. */
+  async started(): Promise<boolean> {
+    while (this.frames().length === 0) {
+      if (this.process.exitCode !== null) return false;
+      await sleep(20);
+    }
+    return true;
   }
 
   /**
@@ -242,15 +250,20 @@ function started(child: ChildProcess, debuggingPort?: number): Started {
   return { process: child, exited, debuggingPort };
 }
 
-const quillora: Contender = {
-  name: "Quillora",
-  leaveOutPreview: false,
-  start(sandbox, file) {
-    const port = nextPort++;
-    const env = sandboxEnv(sandbox, { QTWEBENGINE_REMOTE_DEBUGGING: String(port) });
-    return started(spawn(binary, [file], { cwd: sandbox.docs, env, stdio: "ignore" }), port);
-  },
-};
+function quilloraBuild(name: string, program: string): Contender {
+  return {
+    name,
+    leaveOutPreview: false,
+    start(sandbox, file) {
+      const port = nextPort++;
+      const env = sandboxEnv(sandbox, { QTWEBENGINE_REMOTE_DEBUGGING: String(port) });
+      return started(spawn(program, [file], { cwd: sandbox.docs, env, stdio: "ignore" }), port);
+    },
+  };
+}
+
+const quillora = quilloraBuild("Quillora", binary);
+const baseline = process.env.QUILLORA_BENCH_BASELINE ? quilloraBuild("Quillora (baseline)", process.env.QUILLORA_BENCH_BASELINE) : null;
 
 const ghostwriter: Contender = {
   name: "ghostwriter",
@@ -332,22 +345,34 @@ interface RunFigures {
   page?: PageFigures;
 }
 
-async function measuredStart(contender: Contender, sandbox: Sandbox, file: string, settleLimitMs: number): Promise<RunFigures> {
+/** Waits until the Quillora page's editor holds at least `blocks` top-level blocks. */
+async function editorHolds(page: Page, blocks: number): Promise<void> {
+  await page.waitForFunction((count: number) => (document.querySelector(".editor-content .ProseMirror")?.children.length ?? 0) >= count, { timeout: 180_000, polling: 200 }, blocks);
+}
+
+async function measuredStart(contender: Contender, sandbox: Sandbox, file: string, settleLimitMs: number, blocks = 1): Promise<RunFigures> {
   const size = screenSize();
-  const watch = new ScreenWatch(size);
-  await watch.started();
+  let watch = new ScreenWatch(size);
+  // The display now and then refuses a connection while other programs come and go.
+  for (let attempt = 1; !(await watch.started()); attempt++) {
+    if (attempt === 3) throw new Error("the screen watcher cannot open the display");
+    await sleep(500);
+    watch = new ScreenWatch(size);
+  }
   const spawnedAt = Date.now();
   const run = contender.start(sandbox, file);
   try {
     await watch.settled(spawnedAt, 3000, settleLimitMs);
-    const memory = memoryMiB(run.process.pid!);
     let page: PageFigures | undefined;
     if (run.debuggingPort !== undefined) {
       const connection = await connectedPage(run.debuggingPort);
+      await editorHolds(connection.page, blocks);
       page = await pageFigures(connection.page, spawnedAt);
       await connection.browser.disconnect();
     }
     await watch.stop();
+    await sleep(3000);
+    const memory = memoryMiB(run.process.pid!);
     return { screen: screenTimes(watch.frames(), spawnedAt, size, contender.leaveOutPreview), pss: memory.pss, processes: memory.processes, page };
   } finally {
     await watch.stop();
@@ -357,10 +382,9 @@ async function measuredStart(contender: Contender, sandbox: Sandbox, file: strin
 
 // ---- The start-up comparison ----
 
-const contenders = ghostwriterInstalled() ? [quillora, ghostwriter] : [quillora];
-if (contenders.length === 1) {
-  console.log("ghostwriter is not installed: only Quillora is measured (apt-get install ghostwriter for the comparison).");
-}
+const hasGhostwriter = ghostwriterInstalled();
+const contenders = [quillora, ...(baseline ? [baseline] : []), ...(hasGhostwriter ? [ghostwriter] : [])];
+if (!hasGhostwriter) console.log("ghostwriter is not installed: the comparison with it is skipped (apt-get install ghostwriter to make it).");
 const sandboxes = new Map(contenders.map((c) => [c.name, makeSandbox()]));
 const smallText = readme();
 const largeText = markdownOfSize(1024 * 1024);
@@ -390,22 +414,27 @@ for (const contender of contenders) {
   );
   console.log(`    PSS after start: median ${median(figures.map((f) => f.pss)).toFixed(0)} MiB (runs: ${list((f) => f.pss)}) over ${figures[0].processes} processes`);
 }
-if (contenders.length === 2) {
-  const ours = median(results.get("Quillora")!.map((f) => f.screen.document));
+if (hasGhostwriter) {
   const theirs = median(results.get("ghostwriter")!.map((f) => f.screen.document));
-  console.log(`  Quillora / ghostwriter: ${(ours / theirs).toFixed(2)}`);
+  for (const build of [quillora, baseline]) {
+    if (build) console.log(`  ${build.name} / ghostwriter: ${(median(results.get(build.name)!.map((f) => f.screen.document)) / theirs).toFixed(2)}`);
+  }
 }
-const pages = results.get("Quillora")!.map((f) => f.page!);
-const pageMedian = (key: keyof PageFigures) => median(pages.map((p) => p[key])).toFixed(0);
-console.log(
-  `  Quillora's start-up, medians: process start to page navigation ${pageMedian("toNavigation")} ms; then document served ${pageMedian("document")} ms, ` +
-    `start-up files served ${pageMedian("files")} ms, scripts run (DOMContentLoaded) ${pageMedian("contentLoaded")} ms, ` +
-    `first paint ${pageMedian("firstPaint")} ms, document text painted (largest contentful paint) ${pageMedian("largestPaint")} ms after navigation`,
-);
+for (const build of [quillora, baseline]) {
+  if (!build) continue;
+  const pages = results.get(build.name)!.map((f) => f.page!);
+  const pageMedian = (key: keyof PageFigures) => median(pages.map((p) => p[key])).toFixed(0);
+  console.log(
+    `  ${build.name}'s start-up, medians: process start to page navigation ${pageMedian("toNavigation")} ms; then document served ${pageMedian("document")} ms, ` +
+      `start-up files served ${pageMedian("files")} ms, scripts run (DOMContentLoaded) ${pageMedian("contentLoaded")} ms, ` +
+      `first paint ${pageMedian("firstPaint")} ms, document text painted (largest contentful paint) ${pageMedian("largestPaint")} ms after navigation`,
+  );
+}
 
 console.log(`memory with a ${(Buffer.byteLength(largeText) / 1048576).toFixed(1)} MiB Markdown document given on the command line, once settled:`);
 for (const contender of contenders) {
-  const figures = await measuredStart(contender, sandboxes.get(contender.name)!, "large.md", 90_000);
+  const blocks = (largeText.split("## Section ").length - 1) * BLOCKS_PER_SECTION;
+  const figures = await measuredStart(contender, sandboxes.get(contender.name)!, "large.md", 90_000, blocks);
   console.log(`  ${contender.name}: PSS ${figures.pss.toFixed(0)} MiB over ${figures.processes} processes (document shown after ${figures.screen.document.toFixed(0)} ms)`);
 }
 for (const sandbox of sandboxes.values()) removeSandbox(sandbox);
