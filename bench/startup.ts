@@ -435,7 +435,7 @@ console.log(`memory with a ${(Buffer.byteLength(largeText) / 1048576).toFixed(1)
 for (const contender of contenders) {
   const blocks = (largeText.split("## Section ").length - 1) * BLOCKS_PER_SECTION;
   const figures = await measuredStart(contender, sandboxes.get(contender.name)!, "large.md", 90_000, blocks);
-  console.log(`  ${contender.name}: PSS ${figures.pss.toFixed(0)} MiB over ${figures.processes} processes (document shown after ${figures.screen.document.toFixed(0)} ms)`);
+  console.log(`  ${contender.name}: PSS ${figures.pss.toFixed(0)} MiB over ${figures.processes} processes`);
 }
 for (const sandbox of sandboxes.values()) removeSandbox(sandbox);
 
