@@ -10,7 +10,8 @@ import { browserPlatform } from "./startup";
 // arrives after the first paint.
 const READ_AHEAD_WAIT_MS = 500;
 
-// The settings and the tab list are read here, before the first paint; texts follow after it.
+// The settings, the tab list and the active document are read here, before the first paint;
+// the other tabs' texts follow after it.
 const settings = createSettingsStore();
 const host = createHostClient();
 const manager = createTabManager({ host, settings, journal: journalHostOf(host) });
