@@ -16,6 +16,21 @@ function linearEditMap(): Plugin {
   };
 }
 
+const KATEX_ON_DEMAND = resolve(__dirname, "ui/editing/wysiwyg/katexOnDemand.ts");
+const MATH_PLUGIN = /@milkdown[\\/]plugin-math[\\/]/;
+
+// The math plugin typesets with KaTeX through the program's module that loads it on
+// demand, so that KaTeX stays out of the start-up code (see the module).
+function katexOnDemand(): Plugin {
+  return {
+    name: "quillora-katex-on-demand",
+    enforce: "pre",
+    resolveId(source, importer) {
+      return source === "katex" && importer !== undefined && MATH_PLUGIN.test(importer) ? KATEX_ON_DEMAND : null;
+    },
+  };
+}
+
 const MILKDOWN_TRANSFORMER = /@milkdown[\\/]transformer[\\/]lib[\\/]index\.js$/;
 const SCHEMA_TYPE_LIST = /Object\.values\(\{\s*\.\.\.this\.schema\.nodes,\s*\.\.\.this\.schema\.marks\s*\}\)/g;
 
@@ -50,7 +65,7 @@ export default defineConfig({
   root: "ui",
   base: "./",
   esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  plugins: [linearEditMap(), schemaTypeListOnce()],
+  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce()],
   build: {
     target: "chrome102",
     outDir: "dist",

@@ -48,12 +48,15 @@ function tabById(ctx: DocumentContext, id: string): Tab | undefined {
   return ctx.store.get().tabs.find((t) => t.id === id);
 }
 
+/** Puts a file question to the user: true to open the file all the same. */
+type FileQuestion = (message: string, title: string) => Promise<boolean>;
+
 /**
- * Reads the file at `filePath` for a tab, asking first about a file above 5 MiB and about
- * text that does not look like UTF-8. Null when a question is declined; rejects when the
- * file cannot be read.
+ * Reads the file at `filePath` for a tab, asking `ask` first about a file above 5 MiB and
+ * about text that does not look like UTF-8. Null when a question is declined; rejects when
+ * the file cannot be read.
  */
-async function readWithQuestions(ctx: DocumentContext, filePath: string): Promise<LoadedFile | null> {
+async function readForTab(ctx: DocumentContext, filePath: string, ask: FileQuestion): Promise<LoadedFile | null> {
   let mtime: number | null = null;
   let size: number | null = null;
   try {
@@ -63,17 +66,16 @@ async function readWithQuestions(ctx: DocumentContext, filePath: string): Promis
   } catch {
     // Without metadata the file still opens, only without the size question and the time.
   }
-  if (size !== null && size > LARGE_FILE_LIMIT) {
-    const open = await ctx.host.ask(largeFileMessage(size), { title: LARGE_FILE_TITLE, kind: "warning" });
-    if (!open) return null;
-  }
+  if (size !== null && size > LARGE_FILE_LIMIT && !(await ask(largeFileMessage(size), LARGE_FILE_TITLE))) return null;
 
   const { text, encodingWarning } = await readDocumentText(ctx.host, filePath);
-  if (encodingWarning) {
-    const open = await ctx.host.ask(ENCODING_MESSAGE, { title: ENCODING_TITLE, kind: "warning" });
-    if (!open) return null;
-  }
+  if (encodingWarning && !(await ask(ENCODING_MESSAGE, ENCODING_TITLE))) return null;
   return { filePath, fileName: fileNameOf(filePath), fileType: detectFileType(filePath), text, mtime };
+}
+
+/** Reads the file at `filePath` for a tab with the user's answers to the file questions. */
+function readWithQuestions(ctx: DocumentContext, filePath: string): Promise<LoadedFile | null> {
+  return readForTab(ctx, filePath, (message, title) => ctx.host.ask(message, { title, kind: "warning" }));
 }
 
 /** Activates an open tab of the same file as `path`; false when there is none. */
@@ -109,13 +111,37 @@ export async function openFile(ctx: DocumentContext): Promise<void> {
 }
 
 /**
- * Opens the file named on the command line, exactly as the host spells it, with the same
- * questions as every other road. A tab of the same file (a restored one) is activated;
- * otherwise a single blank tab takes the file, or it gets a new active tab.
+ * The part of the command-line road that asks nothing, for before the first paint: a tab
+ * of the same file (a restored one) is activated, or the file is read and placed as
+ * `openCommandLineFile` places it. A file that needs a question (above 5 MiB, not UTF-8)
+ * is left for after the first paint: its path is what this resolves with, else null.
  */
-export async function openCommandLineFile(ctx: DocumentContext): Promise<void> {
+export async function readCommandLineFileQuietly(ctx: DocumentContext): Promise<string | null> {
   try {
     const path = await ctx.host.getCliFilePath();
+    if (!path || activateOpenTab(ctx, path)) return null;
+    let questionLeft = false;
+    const file = await readForTab(ctx, path, async () => {
+      questionLeft = true;
+      return false;
+    });
+    if (file) ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
+    return questionLeft ? path : null;
+  } catch {
+    // A command-line file that cannot be read is simply not opened.
+    return null;
+  }
+}
+
+/**
+ * Opens the file named on the command line, exactly as the host spells it, with the same
+ * questions as every other road. A tab of the same file (a restored one) is activated;
+ * otherwise a single blank tab takes the file, or it gets a new active tab. With
+ * `quietRead` (the pending `readCommandLineFileQuietly`), only what that left is done.
+ */
+export async function openCommandLineFile(ctx: DocumentContext, quietRead?: Promise<string | null>): Promise<void> {
+  try {
+    const path = await (quietRead ?? ctx.host.getCliFilePath());
     if (!path || activateOpenTab(ctx, path)) return;
     const file = await readWithQuestions(ctx, path);
     if (file) ctx.store.update((s) => placeCommandLineFile(s, file, ctx.newId));
@@ -212,6 +238,49 @@ export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<vo
   );
 }
 
+/** The text of a restored tab's file and its modification time; rejects when the file cannot be read. */
+async function restoredText(ctx: DocumentContext, filePath: string): Promise<{ text: string; mtime: number | null }> {
+  const { text } = await readDocumentText(ctx.host, filePath);
+  let mtime: number | null = null;
+  try {
+    mtime = (await ctx.host.stat(filePath)).mtime;
+  } catch {
+    // The text is in; only the check for changes on disk waits for the first save.
+  }
+  return { text, mtime };
+}
+
+/** The list with the restored tab `id` holding the text just read from its file. */
+function withRestoredText(state: TabsState, id: string, text: string, mtime: number | null): TabsState {
+  const current = state.tabs.find((t) => t.id === id);
+  if (!current) return state;
+  return updateTab(state, id, {
+    content: text,
+    savedContent: text,
+    isModified: false,
+    fileVersion: current.fileVersion + 1,
+    lastReadMtime: mtime,
+  });
+}
+
+/**
+ * Before the first paint, so that the first frame shows it: reads the text of the active
+ * tab when it is one of the restored tabs `ids`, without questions as the restore reads.
+ * Resolves with its id once read; null when the active tab is no restored one or its file
+ * cannot be read (the restore then tries again, and drops the tab).
+ */
+export async function readActiveRestoredText(ctx: DocumentContext, ids: readonly string[]): Promise<string | null> {
+  const tab = activeTabOf(ctx.store.get());
+  if (!ids.includes(tab.id) || tab.filePath === null) return null;
+  try {
+    const { text, mtime } = await restoredText(ctx, tab.filePath);
+    ctx.store.update((s) => withRestoredText(s, tab.id, text, mtime));
+    return tab.id;
+  } catch {
+    return null;
+  }
+}
+
 /**
  * Reads the texts of the restored tabs (`ids`) one after another, without questions.
  * A file that cannot be read loses its tab. At the end the tab of the stored active path
@@ -220,7 +289,7 @@ export async function reloadActiveTabIfChanged(ctx: DocumentContext): Promise<vo
  */
 export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsStore, ids: readonly string[]): Promise<void> {
   const activePath = settings.read(ACTIVE_TAB_KEY);
-  const read = new Set<string>();
+  const readIds = new Set<string>();
   // The active tab as the restore itself left it; any other means someone chose.
   let activeAsRestored = ctx.store.get().activeTabId;
   let chosenMeanwhile = false;
@@ -232,34 +301,18 @@ export async function restoreTabTexts(ctx: DocumentContext, settings: SettingsSt
   for (const id of ids) {
     const tab = tabById(ctx, id);
     if (!tab || tab.filePath === null) continue;
-    let text: string;
+    let read: { text: string; mtime: number | null };
     try {
-      text = (await readDocumentText(ctx.host, tab.filePath)).text;
+      read = await restoredText(ctx, tab.filePath);
     } catch {
       restoreUpdate((s) => removeTab(s, id, ctx.newId, "first"));
       continue;
     }
-    let mtime: number | null = null;
-    try {
-      mtime = (await ctx.host.stat(tab.filePath)).mtime;
-    } catch {
-      // The text is in; only the check for changes on disk waits for the first save.
-    }
-    restoreUpdate((s) => {
-      const current = s.tabs.find((t) => t.id === id);
-      if (!current) return s;
-      return updateTab(s, id, {
-        content: text,
-        savedContent: text,
-        isModified: false,
-        fileVersion: current.fileVersion + 1,
-        lastReadMtime: mtime,
-      });
-    });
-    read.add(id);
+    restoreUpdate((s) => withRestoredText(s, id, read.text, read.mtime));
+    readIds.add(id);
   }
   chosenMeanwhile ||= ctx.store.get().activeTabId !== activeAsRestored;
   if (chosenMeanwhile) return;
-  const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && read.has(t.id));
+  const target = ctx.store.get().tabs.find((t) => t.filePath === activePath && readIds.has(t.id));
   if (target) ctx.store.update((s) => selectTab(s, target.id));
 }

@@ -219,6 +219,92 @@ describe("the command-line file", () => {
   });
 });
 
+describe("the command-line file read ahead of the first paint", () => {
+  it("is placed in the blank tab before the first paint, and the step after the paint reads it no second time", async () => {
+    const { host, manager } = setup();
+    host.cliPath = "/docs/notes.md";
+    host.setText("/docs/notes.md", "# Notes", 5);
+    await manager.readActiveDocumentAhead();
+    expect(manager.tabs).toHaveLength(1);
+    expect(manager.activeTab).toMatchObject({ filePath: "/docs/notes.md", content: "# Notes", isModified: false, lastReadMtime: 5 });
+    await manager.openCommandLineFile();
+    expect(manager.tabs).toHaveLength(1);
+    expect(host.reads).toEqual(["/docs/notes.md"]);
+    expect(host.dialogs).toEqual([]);
+  });
+
+  it.each([
+    ["a file over 5 MiB", new Uint8Array(6 * 1048576).fill(0x61), "큰 파일 경고", []],
+    ["Latin-1 text", new Uint8Array([...new TextEncoder().encode("caf"), 0xe9, 0x20, 0xe0, 0x20, 0xe8, 0x20, 0xf9, 0x20, 0xe7]), "인코딩 경고", ["/docs/file.md"]],
+  ])("leaves %s unopened and unasked until after the first paint, then asks once", async (_, bytes, title, readAhead) => {
+    for (const answer of ["No", "Yes"]) {
+      const { host, manager } = setup();
+      host.cliPath = "/docs/file.md";
+      host.setBytes("/docs/file.md", bytes);
+      await manager.readActiveDocumentAhead();
+      expect(host.dialogs).toEqual([]);
+      expect(manager.filePath).toBeNull();
+      // A file above the limit is not read before the user agrees.
+      expect(host.reads).toEqual(readAhead);
+      host.answers.push(answer);
+      await manager.openCommandLineFile();
+      expect(host.dialogs).toMatchObject([{ title }]);
+      expect(manager.filePath).toBe(answer === "Yes" ? "/docs/file.md" : null);
+      expect(manager.tabs).toHaveLength(1);
+    }
+  });
+
+  it.each([
+    ["a new file", "C:/new.md", ["a.md", "b.md", "new.md"], "new.md"],
+    ["a restored file, however the path is spelt", "c:\\B.md", ["a.md", "b.md"], "b.md"],
+  ])("keeps %s active once the restored tabs are read", async (_, cliPath, tabNames, active) => {
+    const { host, manager } = setup(stored(["C:/a.md", "C:/b.md"], "C:/a.md"));
+    host.cliPath = cliPath;
+    host.setText("C:/a.md", "A");
+    host.setText("C:/b.md", "B");
+    host.setText("C:/new.md", "N");
+    await manager.readActiveDocumentAhead();
+    expect(manager.fileName).toBe(active);
+    await Promise.all([manager.openCommandLineFile(), manager.restoreTabTexts()]);
+    expect(names(manager)).toEqual(tabNames);
+    expect(manager.fileName).toBe(active);
+    expect(manager.content).not.toBe("");
+  });
+
+  it("reads the active restored tab's text before the first paint, and the restore reads it no second time", async () => {
+    const { host, manager } = setup(stored(["C:/a.md", "C:/b.md"], "C:/b.md"));
+    host.setText("C:/a.md", "A");
+    host.setText("C:/b.md", "B", 3);
+    await manager.readActiveDocumentAhead();
+    expect(manager.activeTab).toMatchObject({ fileName: "b.md", content: "B", fileVersion: 1, lastReadMtime: 3, isModified: false });
+    expect(host.reads).toEqual(["C:/b.md"]);
+    await Promise.all([manager.openCommandLineFile(), manager.restoreTabTexts()]);
+    expect(host.reads).toEqual(["C:/b.md", "C:/a.md"]);
+    expect(manager.tabs.map((t) => [t.fileName, t.content, t.fileVersion])).toEqual([
+      ["a.md", "A", 1],
+      ["b.md", "B", 1],
+    ]);
+    expect(manager.fileName).toBe("b.md");
+  });
+
+  it("leaves an active restored tab whose file is gone to the restore, which drops it", async () => {
+    const { host, manager } = setup(stored(["C:/a.md", "C:/gone.md"], "C:/gone.md"));
+    host.setText("C:/a.md", "A");
+    await manager.readActiveDocumentAhead();
+    await manager.restoreTabTexts();
+    expect(names(manager)).toEqual(["a.md"]);
+  });
+
+  it("opens nothing for a file that cannot be read, before the first paint or after", async () => {
+    const { host, manager } = setup();
+    host.cliPath = "C:/missing.md";
+    await manager.readActiveDocumentAhead();
+    await manager.openCommandLineFile();
+    expect(manager.activeTab).toMatchObject({ filePath: null, fileName: "Untitled" });
+    expect(host.dialogs).toEqual([]);
+  });
+});
+
 describe("saving", () => {
   it("saves an untitled tab through the save dialog, taking the chosen path's name and type", async () => {
     const { host, manager } = setup();

@@ -3,6 +3,8 @@ import {
   loadFileFromPath,
   openCommandLineFile,
   openFile,
+  readActiveRestoredText,
+  readCommandLineFileQuietly,
   reloadActiveTabIfChanged,
   restoreTabTexts,
   saveAllModified,
@@ -74,9 +76,18 @@ export interface TabManager {
   saveAllModified(): Promise<void>;
   reloadActiveTabIfChanged(): Promise<void>;
 
-  /** Opens the command-line file, once at start. */
+  /**
+   * Once at start, before the first paint, so that the first frame shows the document:
+   * reads and places the command-line file when it needs no question (see
+   * `openCommandLineFile`), then reads the text of the active tab if it is a restored one.
+   */
+  readActiveDocumentAhead(): Promise<void>;
+  /**
+   * Opens the command-line file, once at start after the first paint: asks what the read
+   * ahead left for a question, or runs the whole road when there was none.
+   */
   openCommandLineFile(): Promise<void>;
-  /** Reads the texts of the tabs restored at creation, once at start. */
+  /** Reads the texts of the tabs restored at creation that are not read yet, once at start. */
   restoreTabTexts(): Promise<void>;
   /** Writes the open-tab list and the active path to the settings store. */
   persistTabs(): void;
@@ -110,7 +121,7 @@ export interface TabManagerOptions {
 export function createTabManager({ host, settings, now = Date.now, journal }: TabManagerOptions): TabManager {
   const newId = createTabIdSource();
   const restored = restoreTabList(settings.read(OPEN_TABS_KEY), settings.read(ACTIVE_TAB_KEY), newId);
-  const restoredIds = restored.tabs.filter((t) => t.filePath !== null).map((t) => t.id);
+  let restoredIds = restored.tabs.filter((t) => t.filePath !== null).map((t) => t.id);
   const store = createStore<TabsState>({ ...restored, labels: DEFAULT_DIALOG_LABELS });
   const recentFiles = createStore<readonly string[]>(parseRecentFiles(settings.read(RECENT_FILES_KEY)));
   const ctx: DocumentContext = { host, store, newId, now };
@@ -167,6 +178,18 @@ export function createTabManager({ host, settings, now = Date.now, journal }: Ta
   }
 
   const active = () => activeTabOf(store.get());
+  // The command-line path left for a question after the first paint, once the read ahead has run.
+  let commandLineReadAhead: Promise<string | null> | undefined;
+  let readAhead: Promise<void> | undefined;
+  function readActiveDocumentAhead(): Promise<void> {
+    readAhead ??= (async () => {
+      commandLineReadAhead = readCommandLineFileQuietly(ctx);
+      await commandLineReadAhead;
+      const read = await readActiveRestoredText(ctx, restoredIds);
+      restoredIds = restoredIds.filter((id) => id !== read);
+    })();
+    return readAhead;
+  }
 
   return {
     store,
@@ -209,8 +232,13 @@ export function createTabManager({ host, settings, now = Date.now, journal }: Ta
     saveTab: (id) => saveTab(ctx, id),
     saveAllModified: () => saveAllModified(ctx),
     reloadActiveTabIfChanged: reloadIfChanged,
-    openCommandLineFile: () => openCommandLineFile(ctx),
-    restoreTabTexts: () => restoreTabTexts(ctx, settings, restoredIds),
+    readActiveDocumentAhead,
+    openCommandLineFile: () => openCommandLineFile(ctx, commandLineReadAhead),
+    restoreTabTexts: async () => {
+      // A read ahead still running (the page did not wait for it) finishes first, so that no text is read twice.
+      await readAhead;
+      await restoreTabTexts(ctx, settings, restoredIds);
+    },
     persistTabs,
     recoverUnsavedWork,
     discardUnsavedWork: async () => {

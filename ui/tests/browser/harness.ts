@@ -338,14 +338,16 @@ export class AppPage {
 
 /**
  * Opens the interface in a fresh context with a fake host set up from `config`, and waits
- * until the session has started (the page listens for closing the window).
+ * until the session has started (the page listens for closing the window). `probe`, a
+ * script, runs in the page before the interface, to watch it from its first frame.
  */
-export async function openApp(browser: Browser, url: string, config: FakeHostConfig = {}): Promise<AppPage> {
+export async function openApp(browser: Browser, url: string, config: FakeHostConfig = {}, probe?: string): Promise<AppPage> {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   if (config.userAgent) await page.setUserAgent(config.userAgent);
   const source = await readFile(FAKE_HOST, "utf8");
   await page.evaluateOnNewDocument(`(${source.trim().replace(/;$/, "")})(${JSON.stringify(config)});`);
+  if (probe) await page.evaluateOnNewDocument(probe);
   await page.goto(url);
   await page.waitForFunction(() => (window as any).__fakeHost?.listened.has("close-requested"), { timeout: 10000 });
   return new AppPage(page, context);
@@ -355,7 +357,7 @@ export async function openApp(browser: Browser, url: string, config: FakeHostCon
  * Sets up the calling test file: one server and one browser for the file, a fresh page
  * per test closed after it. Returns the function that opens the interface for a test.
  */
-export function useAppPages(): (config?: FakeHostConfig) => Promise<AppPage> {
+export function useAppPages(): (config?: FakeHostConfig, probe?: string) => Promise<AppPage> {
   let browser: Browser | undefined;
   let server: Awaited<ReturnType<typeof serveDist>> | undefined;
   let current: AppPage | undefined;
@@ -373,8 +375,8 @@ export function useAppPages(): (config?: FakeHostConfig) => Promise<AppPage> {
     await server?.close();
   });
 
-  return async (config = {}) => {
-    current = await openApp(browser!, server!.url, config);
+  return async (config = {}, probe) => {
+    current = await openApp(browser!, server!.url, config, probe);
     return current;
   };
 }
