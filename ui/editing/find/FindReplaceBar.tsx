@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
+import { flushPendingEdits } from "../pendingEdits";
 import { clearMatches, highlightMatches, markCurrent, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
 
 export interface FindReplaceBarProps {
@@ -130,7 +131,13 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
 
   if (!visible) return null;
   return (
-    <div class="find-replace">
+    <div
+      class="find-replace"
+      onKeyDown={(event) => {
+        // A shortcut may save, close or leave the tab: a replacement made here must be in the tab's text first.
+        if (event.ctrlKey || event.metaKey || event.altKey) flushPendingEdits();
+      }}
+    >
       <div class="find-row">
         <input
           ref={findField}

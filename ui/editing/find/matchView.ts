@@ -1,5 +1,6 @@
 // The matches of the find bar on a WYSIWYG editor's view: drawn as highlights (decorations,
 // so the document and its history never see them), stepped through, scrolled to and replaced.
+import { closeHistory } from "@milkdown/kit/prose/history";
 import { Mark } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
@@ -44,7 +45,8 @@ export function highlightMatches(view: EditorView, query: string): number {
   const { doc } = view.state;
   const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
   const decorations = starts.map((start, index) => highlight(start, start + length, index, index === 0));
-  const set = DecorationSet.create(doc, decorations);
+  // The set is built from a copy: building it empties the list it is given.
+  const set = DecorationSet.create(doc, decorations.slice());
   indexedSets.set(set, decorations);
   setHighlights(view, set);
   return starts.length;
@@ -133,7 +135,8 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
   if (!stillMatching(view, decoration, query)) return false;
   const { state } = view;
   const { from, to } = decoration;
-  const tr = state.tr;
+  // A replacement is an undo step of its own, never joined to typing just before it.
+  const tr = closeHistory(state.tr);
   if (replacement === "") tr.delete(from, to);
   else tr.replaceWith(from, to, state.schema.text(replacement, state.doc.resolve(from).marksAcross(state.doc.resolve(to)) ?? Mark.none));
   view.dispatch(tr);
@@ -153,7 +156,7 @@ export function replaceAllMatches(view: EditorView, query: string, replacement: 
   const matches = { starts, length: query.length };
   const change = replaceAllInDocument(state.doc, matches, replacement);
   if (change) {
-    const tr = state.tr.replace(change.from, change.to, change.slice);
+    const tr = closeHistory(state.tr).replace(change.from, change.to, change.slice);
     const { selection } = state;
     if (selection instanceof TextSelection) {
       const anchor = positionAfterReplacing(selection.anchor, matches, replacement.length);
