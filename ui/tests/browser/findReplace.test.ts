@@ -14,30 +14,20 @@ async function openFile(path: string, text: string, storage: Record<string, stri
   return page;
 }
 
-/** The bar as its user reads it: the count, then each highlight as number, text and "*" when current. */
-function barState(page: AppPage): Promise<string> {
-  return page.page.evaluate(() => {
-    const count = document.querySelector(".find-count")?.textContent ?? "(no bar)";
-    const marks = [...document.querySelectorAll<HTMLElement>(".ProseMirror mark[data-find]")].map(
-      (mark) => `${mark.dataset.find}:${mark.textContent}${mark.style.backgroundColor === "rgb(255, 150, 50)" ? "*" : ""}`,
-    );
-    return [count, ...marks].join(" ");
-  });
+/** The bar as its user reads it: the count, then each highlight as number, text and "*" when current. Runs in the page. */
+function readBar(): string {
+  const count = document.querySelector(".find-count")?.textContent ?? "(no bar)";
+  const marks = [...document.querySelectorAll<HTMLElement>(".ProseMirror mark[data-find]")].map(
+    (mark) => `${mark.dataset.find}:${mark.textContent}${mark.style.backgroundColor === "rgb(255, 150, 50)" ? "*" : ""}`,
+  );
+  return [count, ...marks].join(" ");
 }
+
+const barState = (page: AppPage): Promise<string> => page.page.evaluate(readBar);
 
 async function waitForBar(page: AppPage, expected: string): Promise<void> {
   try {
-    await page.page.waitForFunction(
-      (want: string) => {
-        const count = document.querySelector(".find-count")?.textContent ?? "(no bar)";
-        const marks = [...document.querySelectorAll<HTMLElement>(".ProseMirror mark[data-find]")].map(
-          (mark) => `${mark.dataset.find}:${mark.textContent}${mark.style.backgroundColor === "rgb(255, 150, 50)" ? "*" : ""}`,
-        );
-        return [count, ...marks].join(" ") === want;
-      },
-      { timeout: 5000 },
-      expected,
-    );
+    await page.page.waitForFunction(`(${readBar})() === ${JSON.stringify(expected)}`, { timeout: 5000 });
   } catch {
     throw new Error(`The bar reads "${await barState(page)}", expected "${expected}"`);
   }
