@@ -2,11 +2,13 @@
 // so the document and its history never see them), stepped through, scrolled to and replaced.
 import { closeHistory } from "@milkdown/kit/prose/history";
 import { Mark } from "@milkdown/kit/prose/model";
+import type { Node } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
+import { ReplaceStep } from "@milkdown/kit/prose/transform";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
-import { highlightsOf, setHighlights } from "../wysiwyg/highlights";
+import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
 import { drawBlockAt } from "../wysiwyg/offscreenBlocks";
 import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
@@ -27,6 +29,9 @@ function highlight(from: number, to: number, index: number, current: boolean): D
 // worked out once per set: stepping through the matches asks for two of them each time.
 const indexedSets = new WeakMap<DecorationSet, readonly (Decoration | undefined)[]>();
 
+/** Where the current highlights were found: while the document is still that one, every highlight holds a match. */
+const searchedDocs = new WeakMap<DecorationSet, Node>();
+
 function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
   let list = indexedSets.get(set);
   if (!list) {
@@ -37,6 +42,30 @@ function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
   return list;
 }
 
+// The decoration set's own constructor, from its local decorations and its children's
+// sets (each child as its start, end and set, in order).
+const makeSet = DecorationSet as unknown as new (local: Decoration[], children: (number | DecorationSet)[]) => DecorationSet;
+
+/**
+ * The highlights of the matches at `starts`, each `length` long, built block by block:
+ * building a set over the whole document at once compares every decoration with every
+ * top-level block, which takes seconds for a query found all over a long document.
+ */
+function setOfBlocks(doc: Node, starts: readonly number[], length: number): DecorationSet {
+  const children: (number | DecorationSet)[] = [];
+  let next = 0;
+  doc.forEach((block, offset) => {
+    const end = offset + block.nodeSize;
+    const inside: Decoration[] = [];
+    for (; next < starts.length && starts[next] < end; next++) {
+      const from = starts[next] - offset - 1;
+      inside.push(highlight(from, from + length, next, next === 0));
+    }
+    if (inside.length > 0) children.push(offset, end, DecorationSet.create(block, inside));
+  });
+  return children.length > 0 ? new makeSet([], children) : DecorationSet.empty;
+}
+
 /**
  * Highlights every match of `query` in the document, the first as the current one, in
  * place of any drawn before; gives their number.
@@ -44,10 +73,8 @@ function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
 export function highlightMatches(view: EditorView, query: string): number {
   const { doc } = view.state;
   const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
-  const decorations = starts.map((start, index) => highlight(start, start + length, index, index === 0));
-  // The set is built from a copy: building it empties the list it is given.
-  const set = DecorationSet.create(doc, decorations.slice());
-  indexedSets.set(set, decorations);
+  const set = setOfBlocks(doc, starts, length);
+  searchedDocs.set(set, doc);
   setHighlights(view, set);
   return starts.length;
 }
@@ -70,6 +97,8 @@ export function markCurrent(view: EditorView, previous: number, next: number): v
   });
   const nextSet = set.remove(changed.map((index) => list[index]!)).add(view.state.doc, added);
   indexedSets.set(nextSet, updated);
+  const searched = searchedDocs.get(set);
+  if (searched) searchedDocs.set(nextSet, searched);
   setHighlights(view, nextSet);
 }
 
@@ -143,6 +172,16 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
   return true;
 }
 
+// The matches of the current highlights that still hold the query, in order: all of them
+// while the document is the one searched, else those that a new search finds in place.
+function matchesStillThere(view: EditorView, query: string): Decoration[] {
+  const set = highlightsOf(view.state);
+  const highlights = matchesOf(set).filter((decoration): decoration is Decoration => decoration !== undefined);
+  if (searchedDocs.get(set) === view.state.doc) return highlights;
+  const found = new Set(findInDocument(view.state.doc, query, panelHiddenBlocks(view.state)).starts);
+  return highlights.filter((decoration) => found.has(decoration.from) && decoration.to - decoration.from === query.length);
+}
+
 /**
  * Replaces the text of every match still reading as `query` by `replacement` in one edit
  * of the user (one step to undo), and removes the highlights; gives how many it replaced.
@@ -150,13 +189,13 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
  */
 export function replaceAllMatches(view: EditorView, query: string, replacement: string): number {
   const { state } = view;
-  const starts = matchesOf(highlightsOf(state))
-    .filter((decoration): decoration is Decoration => stillMatching(view, decoration, query))
-    .map((decoration) => decoration.from);
+  const starts = matchesStillThere(view, query).map((decoration) => decoration.from);
   const matches = { starts, length: query.length };
   const change = replaceAllInDocument(state.doc, matches, replacement);
   if (change) {
-    const tr = closeHistory(state.tr).replace(change.from, change.to, change.slice);
+    // The change replaces whole blocks by blocks, so it needs no fitting; the highlights
+    // go with it rather than being moved along first.
+    const tr = clearHighlights(closeHistory(state.tr).step(new ReplaceStep(change.from, change.to, change.slice)));
     const { selection } = state;
     if (selection instanceof TextSelection) {
       const anchor = positionAfterReplacing(selection.anchor, matches, replacement.length);

@@ -1,5 +1,5 @@
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
-import type { EditorState } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
@@ -17,6 +17,11 @@ export function highlightsOf(state: EditorState): DecorationSet {
  */
 export function setHighlights(view: EditorView, set: DecorationSet): void {
   view.dispatch(view.state.tr.setMeta(key, set).setMeta("addToHistory", false));
+}
+
+/** `tr`, made to remove every highlight as it applies. */
+export function clearHighlights(tr: Transaction): Transaction {
+  return tr.setMeta(key, DecorationSet.empty);
 }
 
 /**
