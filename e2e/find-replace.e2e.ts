@@ -3,7 +3,7 @@ import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
 import { markdownOfSize } from "./documents";
-import { editorText, pressWithControl, secondLaunch, tabState, waitFor } from "./harness";
+import { answerDialogs, editorText, pressWithControl, secondLaunch, tabState, waitFor } from "./harness";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
@@ -62,7 +62,9 @@ describe("find and replace in the program", () => {
     const path = join(session.sandbox.docs, "large.md");
     const text = markdownOfSize(2 * 1024 * 1024);
     writeFileSync(path, text);
-    const app = await session.start({ args: [path] });
+    const app = await session.start();
+    answerDialogs(session.sandbox, [path]);
+    await pressWithControl(app.page, "o");
     await app.page.waitForSelector(`${DOC} h2`, { timeout: 120_000 });
 
     await find(app.page, "e");
