@@ -9,6 +9,7 @@ import type { Controller } from "./controller";
 import { MessageDialog, loadAboutDialog, loadPromptDialog } from "./dialogs";
 import { EditorArea } from "./EditorArea";
 import { chooseEditor } from "./editorChoice";
+import { FindBarSlot } from "./FindBarSlot";
 import { FocusExitStrip } from "./FocusExitStrip";
 import { lazyView } from "./lazyView";
 import type { HostClient, SettingsStore } from "../host";
@@ -55,6 +56,7 @@ export function App({ manager, host, settings, controller }: AppProps) {
   const { focusMode } = view;
   const obstacle = useWysiwygObstacle(active, view.sourceMode, (key) => controller.showToast(t(key)));
   const writingActive = view.writingMode && active.fileType === "markdown";
+  const editorKind = chooseEditor(active.fileType, view, obstacle);
 
   // Effects run after the first paint, which is when the session starts.
   useEffect(() => startSession({ manager, host, controller }), [manager, host, controller]);
@@ -112,9 +114,16 @@ export function App({ manager, host, settings, controller }: AppProps) {
             onChange={active.fileType === "markdown" ? controller.replaceActiveText : undefined}
           />
           <div class="editor-wrapper">
+            <FindBarSlot
+              visible={view.findBarVisible && !view.sourceMode}
+              replaceMode={view.findReplaceMode}
+              onClose={controller.closeFindBar}
+              editorRef={controller.editorRef}
+              editorKey={`${active.id}:${editorKind}`}
+            />
             <EditorArea
               tab={active}
-              kind={chooseEditor(active.fileType, view, obstacle)}
+              kind={editorKind}
               fontSize={view.fontSize}
               writingMode={writingActive}
               editorRef={controller.editorRef}

@@ -38,7 +38,7 @@ export function createFileTreeLoader(host: HostClient, settings: SettingsStore):
 }
 
 /** What `load` gives once `wanted` has first been true; null until then. */
-function useLoadedWhen<T>(wanted: boolean, load: () => Promise<T>): T | null {
+export function useLoadedWhen<T>(wanted: boolean, load: () => Promise<T>): T | null {
   const [loaded, setLoaded] = useState<T | null>(null);
   useEffect(() => {
     if (!wanted || loaded !== null) return;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createTabManager } from "../documents";
+import type { FileType } from "../documents";
 import { translate } from "../i18n";
 import { MemoryHost, MemorySettings } from "../tests/fakes";
 import { PREVIEW_HTML_ONLY, SOURCE_MODE_MARKDOWN_ONLY, createController, whatsNewVersion } from "./controller";
@@ -340,5 +341,62 @@ describe("the start-up reads", () => {
     await vi.runOnlyPendingTimersAsync();
     expect(controller.view.get().startupFilesRead).toBe(true);
     expect(manager.content).toBe("Some words here.");
+  });
+});
+
+describe("find and replace", () => {
+  type Route = "panel" | "find prompt" | "replace prompt" | "find bar" | "replace bar" | "nothing";
+
+  function routeOf(type: FileType, replace: boolean, modes: { sourceMode?: boolean; htmlPreview?: boolean; wysiwyg?: boolean } = {}): Route {
+    const prompts: boolean[] = [];
+    const { controller, manager } = setUp(
+      { quillora_source_mode: modes.sourceMode ? "1" : "0", quillora_html_preview: modes.htmlPreview ? "1" : "0" },
+      { findInPlainText: (asReplace) => prompts.push(asReplace) },
+    );
+    manager.newFile(type);
+    let searched = 0;
+    if (type !== "markdown" && type !== "text" && !modes.htmlPreview) controller.codeEditorRef.current = { openSearch: () => searched++, closeSearch: () => undefined };
+    if (modes.wysiwyg) controller.editorRef.current = {} as never;
+    if (replace) controller.commands.onReplace();
+    else controller.commands.onFind();
+    const { findBarVisible, findReplaceMode } = controller.view.get();
+    if (searched > 0) return "panel";
+    if (prompts.length > 0) return prompts[0] ? "replace prompt" : "find prompt";
+    if (findBarVisible) return findReplaceMode ? "replace bar" : "find bar";
+    return "nothing";
+  }
+
+  it.each<[string, FileType, boolean, Parameters<typeof routeOf>[2], Route]>([
+    ["a JSON tab's Find", "json", false, {}, "panel"],
+    ["a CSS tab's Replace", "css", true, {}, "panel"],
+    ["an HTML tab's Find while its preview shows", "html", false, { htmlPreview: true }, "nothing"],
+    ["a text tab's Find", "text", false, {}, "find prompt"],
+    ["a text tab's Replace", "text", true, {}, "replace prompt"],
+    ["a Markdown tab's Replace in source mode", "markdown", true, { sourceMode: true, wysiwyg: true }, "replace prompt"],
+    ["a Markdown tab's Find when the plain text area stands in for the WYSIWYG editor", "markdown", false, {}, "find prompt"],
+    ["a Markdown tab's Find", "markdown", false, { wysiwyg: true }, "find bar"],
+    ["a Markdown tab's Replace", "markdown", true, { wysiwyg: true }, "replace bar"],
+  ])("%s opens %5$s", (_name, type, replace, modes, route) => {
+    expect(routeOf(type, replace, modes)).toBe(route);
+  });
+
+  it("hides the find bar on its close callback and opens it again in the mode asked for", () => {
+    const { controller, manager } = setUp();
+    manager.newFile("markdown");
+    controller.editorRef.current = {} as never;
+    controller.commands.onReplace();
+    controller.closeFindBar();
+    expect(controller.view.get().findBarVisible).toBe(false);
+    controller.commands.onFind();
+    expect(controller.view.get()).toMatchObject({ findBarVisible: true, findReplaceMode: false });
+  });
+
+  it("stores a text the replace prompt made as the tab's and counts it", () => {
+    const { controller, manager } = setUp({}, { findInPlainText: (_replace, context) => context.setContent("two words") });
+    manager.newFile("text");
+    controller.commands.onReplace();
+    expect(manager.content).toBe("two words");
+    expect(manager.activeTab.isModified).toBe(true);
+    expect(controller.view.get().counts.words).toBe(2);
   });
 });

@@ -15,6 +15,7 @@ import { featureHooks as defaultHooks } from "./featureHooks";
 import type { FeatureHooks } from "./featureHooks";
 import type { HostClient, SettingsStore } from "../host";
 import type { OutputContext, OutputHost } from "../output";
+import { chooseEditor } from "./editorChoice";
 import { neighbourTabId } from "./keys";
 import { feedbackUrl, openExternal } from "./openExternal";
 import {
@@ -54,6 +55,9 @@ export interface ViewState extends ViewSettings {
   readonly whatsNewVersion: string | null;
   /** The maker's web address as the host reports it; empty until it has. */
   readonly website: string;
+  readonly findBarVisible: boolean;
+  /** Whether the find bar opens with its replace row. */
+  readonly findReplaceMode: boolean;
 }
 
 /** What the controller needs from the page it runs in. */
@@ -120,6 +124,7 @@ export interface Controller {
   confirmDailyGoal(text: string): void;
   cancelDailyGoal(): void;
   closeWhatsNew(): void;
+  closeFindBar(): void;
   openExternal(url: string): void;
   openFeedback(): void;
   /**
@@ -160,6 +165,8 @@ export function createController({ manager, host, settings, platform, hooks = de
     dailyGoalPrompt: null,
     whatsNewVersion: null,
     website: "",
+    findBarVisible: false,
+    findReplaceMode: false,
   });
   const set = (fields: Partial<ViewState>) => view.update((v) => ({ ...v, ...fields }));
   const flip = (name: "sourceMode" | "htmlPreview" | "sidebarVisible" | "fileTreeVisible" | "writingMode" | "autoSaveEnabled") =>
@@ -204,6 +211,20 @@ export function createController({ manager, host, settings, platform, hooks = de
   }
 
   const recount = () => set({ counts: countText(manager.content) });
+
+  // Find goes to the view showing the active tab: the code editor's own panel, prompts over
+  // the plain text area (which also stands in for a Markdown tab the WYSIWYG editor cannot
+  // build), or the find bar over the WYSIWYG document; an HTML preview has none.
+  function openFind(replace: boolean): void {
+    const kind = chooseEditor(active().fileType, view.get());
+    if (kind === "code") codeEditorRef.current?.openSearch();
+    else if (kind === "plainText" || (kind === "wysiwyg" && !editorRef.current)) {
+      hooks.findInPlainText(replace, { lang: view.get().lang, showToast, setContent: (text) => {
+        manager.setContent(text);
+        recount();
+      } });
+    } else if (kind === "wysiwyg") set({ findBarVisible: true, findReplaceMode: replace });
+  }
   const output = (): OutputContext => ({ lang: view.get().lang, host, editor: editorRef.current, showToast });
 
   // What came back from the last run is told in a toast; a file changed on disk meanwhile,
@@ -231,8 +252,8 @@ export function createController({ manager, host, settings, platform, hooks = de
     onExportHtml: () => hooks.exportHtml(active(), output()),
     onExportPdf: () => hooks.exportPdf(active(), output()),
     onCopyPlainText: () => hooks.copyPlainText(active(), output()),
-    onFind: () => hooks.openFind(active(), view.get().sourceMode, false),
-    onReplace: () => hooks.openFind(active(), view.get().sourceMode, true),
+    onFind: () => openFind(false),
+    onReplace: () => openFind(true),
     onFormat: () => {
       const { id, content, fileType } = active();
       if (fileType !== "json" && fileType !== "yaml") return;
@@ -394,6 +415,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     },
     cancelDailyGoal: () => set({ dailyGoalPrompt: null }),
     closeWhatsNew: () => set({ whatsNewVersion: null }),
+    closeFindBar: () => set({ findBarVisible: false }),
     openExternal: (url) => ignoreFailure(openExternal(host, url)),
     openFeedback: () => {
       const { website } = view.get();

@@ -2,6 +2,7 @@
 // dispatches to these hooks, and each feature's code is fetched the first time its hook runs.
 import type { FileType, Tab } from "../documents";
 import type { FormatResult } from "../editing";
+import type { PromptFindContext } from "../editing/find";
 import { withOutputCommands } from "../output";
 import type { OutputContext } from "../output";
 import { showUpdateDialog } from "./UpdateDialogSlot";
@@ -9,8 +10,8 @@ import { showUpdateDialog } from "./UpdateDialogSlot";
 export type { FormatResult };
 
 export interface FeatureHooks {
-  /** Opens find (or, with `replace`, find and replace) for the active tab, by its type and source mode. */
-  openFind(tab: Tab, sourceMode: boolean, replace: boolean): void;
+  /** Finds (or, with `replace`, replaces) in the plain text area through prompts. */
+  findInPlainText(replace: boolean, context: PromptFindContext): void;
   /** Writes the active Markdown tab as a self-contained HTML file. */
   exportHtml(tab: Tab, output: OutputContext): void;
   /** Prints the active Markdown tab's rendered document to PDF. */
@@ -29,7 +30,11 @@ export interface FeatureHooks {
 
 /** The hooks in force: the find bar, export, plain-text copy, formatter and update dialog plug in here. */
 export const featureHooks: FeatureHooks = {
-  openFind: () => undefined,
+  findInPlainText: (replace, context) =>
+    import("../editing/find").then(
+      (find) => (replace ? find.promptReplace : find.promptFind)(context),
+      () => undefined,
+    ),
   exportHtml: (tab, output) => withOutputCommands((commands) => commands.exportHtml(tab, output)),
   exportPdf: (tab, output) => withOutputCommands((commands) => commands.exportPdf(tab, output)),
   copyPlainText: (tab, output) => withOutputCommands((commands) => commands.copyPlainText(tab, output)),

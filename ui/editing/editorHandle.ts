@@ -1,3 +1,5 @@
+import type { EditorView } from "@milkdown/kit/prose/view";
+
 /** A heading level the formatting commands take; below 1 turns the blocks into paragraphs. */
 export type HeadingLevel = number;
 
@@ -42,4 +44,10 @@ export interface EditorHandle {
    * whole rendered document. Before the editor is ready it just calls `read`.
    */
   withWholeDocumentDrawn<T>(read: () => T): T;
+  /**
+   * Calls `listener` with the document's view now (null before the editor is ready) and
+   * again whenever the editor is built anew or goes, for features that work on the
+   * document itself (find and replace). Returns the function that stops the calls.
+   */
+  watchView(listener: (view: EditorView | null) => void): () => void;
 }

@@ -15,6 +15,7 @@ import "./code-tokens.css";
 import "./code-editor-tokens.css";
 import "./html-preview.css";
 import "./decorations.css";
+import "./find.css";
 import "./statusbar.css";
 import "./dialogs.css";
 import "./updates.css";

@@ -1,4 +1,5 @@
 import type { Editor as Milkdown } from "@milkdown/kit/core";
+import type { EditorView } from "@milkdown/kit/prose/view";
 import { editorViewCtx } from "@milkdown/kit/core";
 import type { RefObject } from "preact";
 import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
@@ -45,13 +46,27 @@ export function Editor({ content, fileVersion, filePath, fontSize, writingMode, 
   openLink.current = onOpenLink;
   const documentPath = useRef(filePath);
   documentPath.current = filePath;
+  const readyView = useRef<EditorView | null>(null);
+  const viewWatchers = useRef(new Set<(view: EditorView | null) => void>());
+  const showView = (next: EditorView | null) => {
+    readyView.current = next;
+    viewWatchers.current.forEach((watcher) => watcher(next));
+  };
 
   // The owner's text is the current Markdown at every redraw.
   markdown.current = content;
 
   useLayoutEffect(() => {
     if (!handleRef) return;
-    handleRef.current = createEditorHandle({ instance: () => instance.current, markdown: () => markdown.current });
+    handleRef.current = createEditorHandle({
+      instance: () => instance.current,
+      markdown: () => markdown.current,
+      watchView: (watcher) => {
+        viewWatchers.current.add(watcher);
+        watcher(readyView.current);
+        return () => viewWatchers.current.delete(watcher);
+      },
+    });
     return () => {
       handleRef.current = null;
     };
@@ -74,11 +89,13 @@ export function Editor({ content, fileVersion, filePath, fontSize, writingMode, 
         const view = editor.ctx.get(editorViewCtx);
         setWritingMode(view, writingModeNow.current);
         unregisterScroll = registerHeadingScroll(element.current!, view);
+        showView(view);
       },
       () => undefined,
     );
     return () => {
       instance.current = null;
+      showView(null);
       unregisterScroll?.();
       live.destroy();
     };

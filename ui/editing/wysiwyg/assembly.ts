@@ -13,6 +13,7 @@ import { decorationPass } from "./decorations";
 import { fidelity } from "./fidelity";
 import { codeHighlighting } from "./highlighting";
 import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
+import { highlights } from "./highlights";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
 import { localImages } from "./localImages";
@@ -75,6 +76,7 @@ function programPacks(options: AssemblyOptions): readonly Pack[] {
     mathClasses,
     fidelity,
     decorationPass(options.currentMarkdown),
+    highlights,
     offscreenBlocks,
     writingMode,
     linkOpening(options.openLink),

@@ -41,6 +41,7 @@ function cursorIntoTableFrom(view: EditorView, from: number): void {
 export interface HandleSource {
   instance(): Editor | null;
   markdown(): string;
+  watchView(listener: (view: EditorView | null) => void): () => void;
 }
 
 /**
@@ -84,5 +85,6 @@ export function createEditorHandle(source: HandleSource): EditorHandle {
       const editor = source.instance();
       return editor ? withWholeDocumentDrawn(editor.ctx.get(editorViewCtx), read) : read();
     },
+    watchView: source.watchView,
   };
 }

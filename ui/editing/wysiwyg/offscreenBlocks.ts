@@ -234,6 +234,21 @@ export function scrollToNode(view: EditorView, pos: number): void {
 }
 
 /**
+ * Draws at once the top-level block holding `pos`, with the blocks around it, when a long
+ * document skips it: what lies inside can then be measured and scrolled to. Returns
+ * whether the block was already drawn.
+ */
+export function drawBlockAt(view: EditorView, pos: number): boolean {
+  const current = key.getState(view.state);
+  const index = view.state.doc.resolve(pos).index(0);
+  if (!current?.enabled || (index >= current.range.from && index <= current.range.to)) return true;
+  const half = FIRST_DRAWN_BLOCKS / 2;
+  const range = { from: Math.max(0, index - half), to: Math.min(view.state.doc.childCount - 1, index + half) };
+  view.dispatch(view.state.tr.setMeta(key, range).setMeta("addToHistory", false));
+  return false;
+}
+
+/**
  * Remembers the heights of the blocks drawn in `drawn` that `next` no longer draws, as the
  * distance between their tops and the next block's.
  */

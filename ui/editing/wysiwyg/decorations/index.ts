@@ -1,3 +1,3 @@
-export { decorationPass } from "./pass";
+export { decorationPass, panelHiddenBlocks } from "./pass";
 export { splitFrontMatter } from "./frontMatter";
 export type { FrontMatter } from "./frontMatter";

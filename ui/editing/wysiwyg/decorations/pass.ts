@@ -78,6 +78,15 @@ function signature(set: DecorationSet): string {
     .join(",");
 }
 
+/**
+ * Where the blocks start that a panel stands in for (drawn diagrams' code, "[TOC]"
+ * markers): they are hidden, so nothing in them is shown to be found.
+ */
+export function panelHiddenBlocks(state: EditorState): Set<number> {
+  const set = panelsKey.getState(state) ?? DecorationSet.empty;
+  return new Set(set.find().filter((d) => d.from < d.to).map((d) => d.from));
+}
+
 /** Scrolls the heading at `index` among the document's headings smoothly to the top of the view. */
 function scrollToHeading(view: EditorView, index: number): void {
   const heading = scan(view.state.doc).headings[index];

@@ -87,11 +87,13 @@ export const codeHighlighting = $prose(() => {
       init: (_config, { doc }) => documentDecorations(highlighter, doc),
       apply: (tr, decorations) => {
         if (!tr.docChanged) return decorations;
-        let next = decorations.map(tr.mapping, tr.doc);
-        for (const [pos, block] of touchedCodeBlocks(tr)) {
-          next = next.remove(next.find(pos + 1, pos + block.nodeSize - 1)).add(tr.doc, blockDecorations(highlighter, block, pos));
-        }
-        return next;
+        const next = decorations.map(tr.mapping, tr.doc);
+        const touched = [...touchedCodeBlocks(tr)];
+        if (touched.length === 0) return next;
+        // Removed and added all at once: adding to the set once per block compares the
+        // new marks with every block of the document each time.
+        const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));
+        return next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
       },
     },
     props: {

@@ -1,0 +1,164 @@
+// Figures of find and replace inside the real program, under the current X display
+// (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
+//  - typing a query into the find bar over a 1 MiB Markdown document: from each key event
+//    to the paint after the count shows that query's result, per key of the query;
+//  - Replace All over about 10,000 matches of that document: from the click to the paint
+//    after the count shows no result, and that one undo step brings every match back;
+//  - typing in the document with the bar open over about 10,000 highlights, against the
+//    same typing without the bar: keystroke to paint and the longest main-thread task;
+//  - the prompt replace of 10,000 occurrences in a 1 MiB text file: from the key press to
+//    the paint after the toast;
+//  - a query of one character over a 5 MiB Markdown document: from the key to the count.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "puppeteer-core";
+import { launch, makeSandbox, pressWithControl, removeSandbox, type Quillora } from "../e2e/harness";
+import { markdownOfSize } from "../e2e/documents";
+import { percentile, typingFigures } from "./typing";
+
+const DOC = ".editor-content .ProseMirror";
+// About 12,000 matches in the document of markdownOfSize(1 MiB).
+const MANY_MATCHES_QUERY = "in";
+
+/**
+ * Starts timing in the page: each key event's time until the paint after the find count
+ * next changes (or the toast next shows) is pushed to `__findTimes`.
+ */
+async function startCountProbe(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const times: number[] = [];
+    (window as any).__findTimes = times;
+    let pressedAt = 0;
+    addEventListener("keydown", (event) => (pressedAt = event.timeStamp), { capture: true });
+    const observer = new MutationObserver(() => {
+      if (!pressedAt) return;
+      const start = pressedAt;
+      pressedAt = 0;
+      requestAnimationFrame(() => setTimeout(() => times.push(performance.now() - start)));
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+async function countTimes(page: Page, expected: number): Promise<number[]> {
+  await page.waitForFunction((n: number) => (window as any).__findTimes.length >= n, { timeout: 300_000 }, expected);
+  return page.evaluate(() => (window as any).__findTimes.splice(0));
+}
+
+const findCount = (page: Page) => page.$eval(".find-count", (count) => count.textContent ?? "");
+
+async function openMarkdown(text: string, name: string): Promise<{ app: Quillora; stop: () => Promise<void> }> {
+  const sandbox = makeSandbox();
+  const path = join(sandbox.docs, name);
+  writeFileSync(path, text);
+  const app = await launch(sandbox, { args: [path] });
+  await app.page.waitForSelector(`${DOC} h2`, { timeout: 300_000 });
+  return {
+    app,
+    stop: async () => {
+      await app.stop();
+      removeSandbox(sandbox);
+    },
+  };
+}
+
+async function openFindBar(page: Page, replace = false): Promise<void> {
+  await pressWithControl(page, replace ? "h" : "f");
+  await page.waitForFunction(() => document.activeElement?.classList.contains("find-input"), { timeout: 30_000 });
+}
+
+const fmt = (ms: number) => `${ms.toFixed(1)} ms`;
+
+const markdown = markdownOfSize(1024 * 1024);
+
+// 1. Typing a query, key by key, until the count shows.
+{
+  const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
+  await openFindBar(app.page, true);
+  await startCountProbe(app.page);
+  const query = "the quick brown";
+  const perKey: string[] = [];
+  for (const char of query) {
+    await app.page.keyboard.type(char);
+    const [ms] = await countTimes(app.page, 1);
+    perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)})`);
+    // Each key is measured alone: the next goes once this one has painted.
+  }
+  console.log(`query typed over the 1 MiB document, key to count painted, ms (count): ${perKey.join(", ")}`);
+
+  // 2. Replace All over the matches of a short, frequent query.
+  await app.page.click(".find-input", { count: 3 });
+  await app.page.keyboard.type(MANY_MATCHES_QUERY);
+  await app.page.waitForFunction((q: string) => (document.querySelector(".find-input") as HTMLInputElement).value === q && /\//.test(document.querySelector(".find-count")!.textContent!), {}, MANY_MATCHES_QUERY);
+  const matches = (await findCount(app.page)).split("/")[1];
+  await (await app.page.$$(".find-input"))[1].type("IN");
+  const replaceAll = await app.page.evaluate(
+    () =>
+      new Promise<number>((resolve) => {
+        const button = document.querySelectorAll<HTMLButtonElement>(".find-action")[1];
+        const start = performance.now();
+        button.click();
+        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+      }),
+  );
+  const afterReplace = await findCount(app.page);
+  // One undo step brings every match back; the query is searched again to count them.
+  await app.page.focus(DOC);
+  await pressWithControl(app.page, "z");
+  await app.page.click(".find-input", { count: 3 });
+  await app.page.keyboard.type(MANY_MATCHES_QUERY);
+  await app.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!));
+  const afterUndo = (await findCount(app.page)).split("/")[1];
+  console.log(
+    `Replace All of ${matches} matches in the 1 MiB document: ${fmt(replaceAll)} to the painted count "${afterReplace}"; ` +
+      `one undo step brings back ${afterUndo} matches`,
+  );
+
+  // 3. Typing in the document with the bar open over those matches.
+  const withBar = await typingFigures(app);
+  await stop();
+  const { app: plain, stop: stopPlain } = await openMarkdown(markdown, "doc-1MiB.md");
+  const withoutBar = await typingFigures(plain);
+  await stopPlain();
+  const typingLine = (label: string, figures: typeof withBar) =>
+    `${label}: keystroke to paint median ${fmt(percentile(figures.latencies, 0.5))}, p95 ${fmt(percentile(figures.latencies, 0.95))}, ` +
+    `longest task ${figures.longestTask.toFixed(0)} ms`;
+  console.log(`typing 200 keys in the 1 MiB document, ${typingLine(`with the bar open over ${afterUndo} highlights`, withBar)}; ${typingLine("without the bar", withoutBar)}`);
+}
+
+// 4. The prompt replace in a 1 MiB text file with 10,000 occurrences.
+{
+  const sandbox = makeSandbox();
+  const path = join(sandbox.docs, "big.txt");
+  const line = "lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt needle\n";
+  const lines = Array.from({ length: Math.ceil((1024 * 1024) / line.length) }, (_, i) => (i < 10_000 ? line : line.replace(" needle", " ")));
+  writeFileSync(path, lines.join(""));
+  const app = await launch(sandbox, { args: [path] });
+  await app.page.waitForSelector("textarea.source-editor", { timeout: 60_000 });
+  await app.page.evaluate(() => {
+    const answers = ["needle", "pin"];
+    window.prompt = () => answers.shift() ?? null;
+  });
+  await app.page.focus("textarea.source-editor");
+  await startCountProbe(app.page);
+  await pressWithControl(app.page, "h");
+  const [ms] = await countTimes(app.page, 1);
+  const toast = await app.page.$eval(".app-toast", (t) => t.textContent);
+  console.log(`prompt replace in a 1 MiB text file: ${fmt(ms)} from the key to the painted toast "${toast}"`);
+  await app.stop();
+  removeSandbox(sandbox);
+}
+
+// 5. One character over 5 MiB.
+{
+  const { app, stop } = await openMarkdown(markdownOfSize(5 * 1024 * 1024 - 4096), "doc-5MiB.md");
+  await openFindBar(app.page);
+  await startCountProbe(app.page);
+  await app.page.keyboard.type("e");
+  const [ms] = await countTimes(app.page, 1);
+  const count = await findCount(app.page);
+  await app.page.keyboard.press("Enter");
+  const [next] = await countTimes(app.page, 1);
+  console.log(`one-character query over the 5 MiB document: ${fmt(ms)} to the painted count (${count}); Enter to the next match ${fmt(next)}`);
+  await stop();
+}

@@ -1,0 +1,78 @@
+import { Schema } from "@milkdown/kit/prose/model";
+import type { Node } from "@milkdown/kit/prose/model";
+import { describe, expect, it } from "vitest";
+import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+
+const schema = new Schema({
+  nodes: {
+    doc: { content: "block+" },
+    paragraph: { group: "block", content: "inline*" },
+    code_block: { group: "block", content: "text*", marks: "" },
+    math_inline: { group: "inline", inline: true, atom: true, content: "text*" },
+    text: { group: "inline" },
+  },
+  marks: { strong: {}, code: {} },
+});
+
+const { paragraph, code_block: codeBlock, math_inline: math } = schema.nodes;
+const text = (value: string, ...marks: string[]) => schema.text(value, marks.map((name) => schema.marks[name].create()));
+const doc = (...blocks: Node[]) => schema.nodes.doc.create(null, blocks);
+const found = (d: Node, query: string, hidden?: Set<number>) => findInDocument(d, query, hidden).starts.map((at) => d.textBetween(at, at + query.length));
+
+describe("finding in a document", () => {
+  it("numbers the matches of every text run in document order, whatever the letter case", () => {
+    const d = doc(paragraph.create(null, text("The theme")), paragraph.create(null, text("other")));
+    expect(findInDocument(d, "the").starts).toEqual([1, 5, 13]);
+    expect(found(d, "the")).toEqual(["The", "the", "the"]);
+  });
+
+  it("finds a query in bold and in plain text, but not across a change of formatting", () => {
+    const d = doc(paragraph.create(null, [text("word", "strong"), text(" and word"), text("wo", "strong"), text("rd")]));
+    expect(found(d, "word")).toEqual(["word", "word"]);
+  });
+
+  it("finds inside inline code and code blocks, not inside typeset math or hidden blocks", () => {
+    const d = doc(
+      paragraph.create(null, [text("x "), text("x+1", "code"), math.create(null, text("x^2"))]),
+      codeBlock.create(null, text("let x")),
+      codeBlock.create(null, text("graph x")),
+    );
+    const hidden = new Set([d.child(0).nodeSize + d.child(1).nodeSize]);
+    expect(findInDocument(d, "x", hidden).starts).toHaveLength(3);
+  });
+});
+
+describe("replacing every match in one change", () => {
+  it("rebuilds only the blocks from the first match to the last, keeping the others", () => {
+    const untouched = paragraph.create(null, text("before"));
+    const between = paragraph.create(null, text("plain"));
+    const d = doc(untouched, paragraph.create(null, text("a cat")), between, paragraph.create(null, [text("Cat", "strong"), text("!")]));
+    const matches = findInDocument(d, "cat");
+    const change = replaceAllInDocument(d, matches, "dog")!;
+    const result = d.replace(change.from, change.to, change.slice);
+    expect(result.child(0)).toBe(untouched);
+    expect(result.child(2)).toBe(between);
+    expect(result.textContent).toBe("beforea dogplaindog!");
+    expect(result.child(3).child(0).marks.map((m) => m.type.name)).toEqual(["strong"]);
+  });
+
+  it("joins the runs on either side of a run deleted whole", () => {
+    const d = doc(paragraph.create(null, [text("ab", "strong"), text("x"), text("cd", "strong")]));
+    const change = replaceAllInDocument(d, findInDocument(d, "x"), "")!;
+    const result = d.replace(change.from, change.to, change.slice);
+    expect(result.child(0).childCount).toBe(1);
+    expect(result.child(0).textContent).toBe("abcd");
+  });
+
+  it("keeps a position where it was in the text around the matches", () => {
+    const matches = { starts: [1, 10], length: 3 };
+    expect(positionAfterReplacing(0, matches, 5)).toBe(0);
+    expect(positionAfterReplacing(6, matches, 5)).toBe(8);
+    expect(positionAfterReplacing(11, matches, 5)).toBe(12);
+    expect(positionAfterReplacing(20, matches, 0)).toBe(14);
+  });
+
+  it("makes no change without a match", () => {
+    expect(replaceAllInDocument(doc(paragraph.create()), { starts: [], length: 1 }, "x")).toBeNull();
+  });
+});

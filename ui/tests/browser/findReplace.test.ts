@@ -1,0 +1,253 @@
+import { describe, expect, it } from "vitest";
+import type { Dialog } from "puppeteer-core";
+import { useAppPages } from "./harness";
+import type { AppPage } from "./harness";
+
+const start = useAppPages();
+const DOC = ".editor-content .ProseMirror";
+const FIND = ".find-replace .find-input";
+
+/** Opens `path` holding `text` (Markdown or text by its extension) and waits for its editor. */
+async function openFile(path: string, text: string, storage: Record<string, string> = {}): Promise<AppPage> {
+  const page = await start({ cliPath: path, files: { [path]: { text } }, storage });
+  await page.page.waitForSelector(path.endsWith(".md") && storage.quillora_source_mode !== "1" ? `${DOC} > *` : "textarea.source-editor");
+  return page;
+}
+
+/** The bar as its user reads it: the count, then each highlight as number, text and "*" when current. Runs in the page. */
+function readBar(): string {
+  const count = document.querySelector(".find-count")?.textContent ?? "(no bar)";
+  const marks = [...document.querySelectorAll<HTMLElement>(".ProseMirror mark[data-find]")].map(
+    (mark) => `${mark.dataset.find}:${mark.textContent}${mark.style.backgroundColor === "rgb(255, 150, 50)" ? "*" : ""}`,
+  );
+  return [count, ...marks].join(" ");
+}
+
+const barState = (page: AppPage): Promise<string> => page.page.evaluate(readBar);
+
+async function waitForBar(page: AppPage, expected: string): Promise<void> {
+  try {
+    await page.page.waitForFunction(`(${readBar})() === ${JSON.stringify(expected)}`, { timeout: 5000 });
+  } catch {
+    throw new Error(`The bar reads "${await barState(page)}", expected "${expected}"`);
+  }
+}
+
+/** Opens the bar with Ctrl+F (Ctrl+H with `replace`) and types `query` into its find field. */
+async function find(page: AppPage, query: string, replace = false): Promise<void> {
+  await page.pressCtrl(replace ? "h" : "f");
+  await page.page.waitForFunction((s: string) => document.activeElement === document.querySelector(s), {}, FIND);
+  await page.page.keyboard.type(query);
+}
+
+async function replaceWith(page: AppPage, text: string, button: "Replace" | "Replace All"): Promise<void> {
+  const field = (await page.page.$$(FIND))[1];
+  await field.click({ count: 3 });
+  await field.type(text);
+  const buttons = await page.page.$$(".find-action");
+  await buttons[button === "Replace" ? 0 : 1].click();
+}
+
+/** Saves the modified `path` with Ctrl+S and gives the text written. */
+async function saved(page: AppPage, path: string): Promise<string> {
+  const name = path.split("/").pop();
+  await page.waitForTabBar(`[*${name}]`);
+  await page.pressCtrl("s");
+  await page.waitForTabBar(`[${name}]`);
+  return page.page.evaluate((p: string) => (window as any).__fakeHost.fileText(p), path);
+}
+
+/**
+ * Answers the page's prompt dialogs from the queue it gives, in order (null cancels), and
+ * records their messages.
+ */
+function answerPrompts(page: AppPage): { queue: (string | null)[]; asked: string[] } {
+  const answers = { queue: [] as (string | null)[], asked: [] as string[] };
+  page.page.on("dialog", (dialog: Dialog) => {
+    answers.asked.push(dialog.message());
+    const answer = answers.queue.shift();
+    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
+  });
+  return answers;
+}
+
+async function waitUntil(condition: () => boolean, what: string): Promise<void> {
+  const deadline = Date.now() + 5000;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+const waitForToast = (page: AppPage, text: string) =>
+  page.page.waitForFunction((t: string) => document.querySelector(".app-toast")?.textContent === t, { timeout: 5000 }, text);
+
+describe("the find bar over the WYSIWYG document", () => {
+  it("finds whatever the letter case, numbers the matches, steps through them with Enter and Shift+Enter and closes with Escape", async () => {
+    const page = await openFile("/d/a.md", "The theme\n\nno match here");
+    await find(page, "the");
+    await waitForBar(page, "1/2 1:The* 2:the");
+    expect(await page.page.$eval("mark[data-find='2']", (m) => (m as HTMLElement).getAttribute("style"))).toBe(
+      "background: rgb(255, 255, 0); color: rgb(51, 51, 51); border-radius: 2px;",
+    );
+
+    await page.page.keyboard.press("Enter");
+    await waitForBar(page, "2/2 1:The 2:the*");
+    await page.page.keyboard.press("Enter");
+    await waitForBar(page, "1/2 1:The* 2:the");
+    await page.page.keyboard.press("Enter");
+    await waitForBar(page, "2/2 1:The 2:the*");
+    await page.page.keyboard.down("Shift");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.up("Shift");
+    await waitForBar(page, "2/2 1:The 2:the*");
+
+    await page.page.keyboard.press("Escape");
+    await waitForBar(page, "(no bar)");
+    expect(await page.editorText()).toBe("The theme\nno match here");
+    await page.waitForTabBar("[a.md]");
+  });
+
+  it("finds a query in bold and in plain text but not across the two, and shows no result for an empty query", async () => {
+    const page = await openFile("/d/a.md", "**word** and word, **wo**rd");
+    await find(page, "word");
+    await waitForBar(page, "1/2 1:word* 2:word");
+    for (let i = 0; i < 4; i++) await page.page.keyboard.press("Backspace");
+    // Korean is the interface language until another is chosen.
+    await waitForBar(page, "결과 없음");
+    expect(await page.page.$eval(FIND, (input) => (input as HTMLInputElement).placeholder)).toBe("찾기...");
+  });
+
+  it("speaks the interface language", async () => {
+    const page = await openFile("/d/a.md", "text", { quillora_lang: "ja" });
+    await find(page, "zzz", true);
+    await waitForBar(page, "結果なし");
+    const texts = await page.page.$$eval(".find-replace button, .find-replace input", (elements) =>
+      elements.map((e) => (e instanceof HTMLInputElement ? e.placeholder : `${e.textContent}|${e.getAttribute("title") ?? ""}`)),
+    );
+    expect(texts).toEqual(["検索...", "▲|前へ (Shift+Enter)", "▼|次へ (Enter)", "▾|置換を切替", "✕|", "置換...", "置換|", "すべて置換|"]);
+    await page.page.click(".find-replace button[title='置換を切替']");
+    expect(await page.page.$$(FIND)).toHaveLength(1);
+  });
+
+  it("replaces the current match as one edit to undo, and all matches as one more", async () => {
+    const page = await openFile("/d/a.md", "concat cat\n\n*cat* cat\n\ncat `cat` cat", { quillora_lang: "en" });
+    await find(page, "cat", true);
+    await waitForBar(page, "1/7 1:cat* 2:cat 3:cat 4:cat 5:cat 6:cat 7:cat");
+    await replaceWith(page, "", "Replace");
+    await waitForBar(page, "1/6 1:cat* 2:cat 3:cat 4:cat 5:cat 6:cat");
+    await page.waitForTabBar("[*a.md]");
+    expect(await page.editorText()).toBe("con cat\ncat cat\ncat cat cat");
+
+    await replaceWith(page, "dog", "Replace All");
+    await waitForBar(page, "No results");
+    expect(await page.editorText()).toBe("con dog\ndog dog\ndog dog dog");
+    expect(await saved(page, "/d/a.md")).toBe("con dog\n\n*dog* dog\n\ndog `dog` dog\n");
+
+    await page.page.focus(DOC);
+    await page.pressCtrl("z");
+    await page.waitForEditorText("con cat\ncat cat\ncat cat cat");
+    await page.pressCtrl("z");
+    await page.waitForEditorText("concat cat\ncat cat\ncat cat cat");
+  });
+
+  it("keeps Enter's editing effect in the document and moves to the next match", async () => {
+    const page = await openFile("/d/a.md", "one two one");
+    await find(page, "one");
+    await waitForBar(page, "1/2 1:one* 2:one");
+    await page.page.evaluate((selector: string) => {
+      const text = document.querySelector(selector)!.firstChild!.firstChild!;
+      getSelection()!.collapse(text, 3);
+    }, `${DOC} p`);
+    await page.page.focus(DOC);
+    await page.page.keyboard.press("Enter");
+    await waitForBar(page, "2/2 1:one 2:one*");
+    await page.waitForEditorText("one\n two one");
+  });
+
+  it("finds regular-expression characters, Korean, Japanese and emoji literally, in inline code but not in typeset math, changing nothing else", async () => {
+    const untouched = "한글 문서, 日本語のテキスト";
+    const page = await openFile("/d/a.md", `a.\\*[( and .\\*[(\n\n${untouched}\n\n😀😀 and \`code.*[(\` with $x.*[($\n`);
+    await find(page, ".*[(", true);
+    await waitForBar(page, "1/3 1:.*[(* 2:.*[( 3:.*[(");
+    await replaceWith(page, "$&", "Replace All");
+    await waitForBar(page, "결과 없음");
+    expect(await page.page.$eval(`${DOC} p`, (p) => p.textContent)).toBe("a$& and $&");
+    const markdown = await saved(page, "/d/a.md");
+    expect(markdown).toContain(`\n\n${untouched}\n\n`);
+    expect(markdown).toContain("`code$&` with $x.*[($");
+
+    await page.page.click(FIND, { count: 3 });
+    await page.page.keyboard.type("テキスト");
+    await waitForBar(page, "1/1 1:テキスト*");
+    await page.page.click(FIND, { count: 3 });
+    await page.page.keyboard.type("한글");
+    await waitForBar(page, "1/1 1:한글*");
+    await page.page.click(FIND, { count: 3 });
+    await page.page.keyboard.type("😀");
+    await waitForBar(page, "1/2 1:😀* 2:😀");
+    // Half of one emoji and half of the next are never a match.
+    await page.page.$eval(FIND, (input) => {
+      (input as HTMLInputElement).value = "\uDE00\uD83D";
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await waitForBar(page, "결과 없음");
+  });
+
+  it("counts a match in a block a long document has not drawn, and scrolls it into the middle of the view", async () => {
+    const blocks = Array.from({ length: 600 }, (_, i) => (i === 550 ? "the needle is here" : `Paragraph ${i} of filler text.`));
+    const page = await openFile("/d/a.md", blocks.join("\n\n"));
+    expect(await page.page.$$eval(`${DOC} > *`, (children) => children.filter((c) => c.textContent?.includes("needle")).length)).toBe(0);
+    await find(page, "needle");
+    await page.page.waitForFunction(
+      () => {
+        const mark = document.querySelector("mark[data-find='1']");
+        const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+        const box = mark?.getBoundingClientRect();
+        return box !== undefined && box.top > area.top && box.bottom < area.bottom;
+      },
+      { timeout: 10000 },
+    );
+    expect(await barState(page)).toBe("1/1 1:needle*");
+  });
+});
+
+describe("find and replace in the plain text area", () => {
+  it("in a text file replaces every occurrence with the replacement taken literally and says how many", async () => {
+    const page = await openFile("/d/notes.txt", "Cat, cat and CAT.", { quillora_lang: "en" });
+    const prompts = answerPrompts(page);
+    prompts.queue.push("cat", "$&");
+    await page.pressCtrl("h");
+    await waitForToast(page, "3건 바꿈");
+    expect(prompts.asked).toEqual(["Find...", "Replace..."]);
+    await page.waitForEditorText("$&, $& and $&.");
+    await page.waitForTabBar("[*notes.txt]");
+
+    prompts.queue.push("dog", "cat");
+    await page.pressCtrl("h");
+    await waitForToast(page, "No results");
+    await page.waitForEditorText("$&, $& and $&.");
+  });
+
+  it("in source mode selects the next occurrence after the caret, wrapping to the start", async () => {
+    const page = await openFile("/d/a.md", "# One\n\none two ONE", { quillora_source_mode: "1" });
+    await page.page.$eval("textarea.source-editor", (area) => (area as HTMLTextAreaElement).setSelectionRange(3, 3));
+    const prompts = answerPrompts(page);
+    prompts.queue.push("one", "one", null);
+    const selection = () => page.page.$eval("textarea.source-editor", (area) => [(area as HTMLTextAreaElement).selectionStart, (area as HTMLTextAreaElement).selectionEnd]);
+    await page.pressCtrl("f");
+    await page.page.waitForFunction(() => (document.querySelector("textarea.source-editor") as HTMLTextAreaElement).selectionStart === 7);
+    expect(await selection()).toEqual([7, 10]);
+    await page.pressCtrl("f");
+    await page.page.waitForFunction(() => (document.querySelector("textarea.source-editor") as HTMLTextAreaElement).selectionStart === 15);
+    await page.pressCtrl("f");
+    await waitUntil(() => prompts.asked.length === 3, "the third prompt");
+    expect(await page.page.$(".find-replace")).toBeNull();
+    await page.page.$eval("textarea.source-editor", (area) => (area as HTMLTextAreaElement).setSelectionRange(18, 18));
+    prompts.queue.push("one");
+    await page.pressCtrl("f");
+    await page.page.waitForFunction(() => (document.querySelector("textarea.source-editor") as HTMLTextAreaElement).selectionStart === 2);
+    expect(await selection()).toEqual([2, 5]);
+  });
+});
