@@ -6,7 +6,7 @@ import { history } from "@milkdown/kit/plugin/history";
 import { indent } from "@milkdown/kit/plugin/indent";
 import { trailing } from "@milkdown/kit/plugin/trailing";
 import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
-import { gfm, keepTableAlignPlugin } from "@milkdown/kit/preset/gfm";
+import { gfm } from "@milkdown/kit/preset/gfm";
 import { katexOptionsCtx, math } from "@milkdown/plugin-math";
 import { imageInsertion, linkOpening, writingMode } from "./behaviours";
 import { decorationPass } from "./decorations";
@@ -16,7 +16,7 @@ import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
 import { progressiveLoading, readingOf } from "./loading/progressiveLoading";
-import { tableAlignment } from "./loading/tableAlignment";
+import { PLUGINS_OUTSIDE_PLACED_PARTS, tablePlugins } from "./loading/tablePlugins";
 import { readingWarmUp } from "./loading/warmUp";
 import { localImages } from "./localImages";
 import { markdownDelivery, onMarkdownDelivered } from "./markdownDelivery";
@@ -28,7 +28,7 @@ import { userChangesPlugin } from "./userChanges";
 // every change (numbering even after a mere selection change); ours, in the program's
 // packs, do the same work only for what a change touched.
 const commonmarkPack = commonmark.filter((plugin) => plugin !== syncHeadingIdPlugin && plugin !== syncListOrderPlugin);
-const gfmPack = [...gfm.filter((plugin) => plugin !== keepTableAlignPlugin), tableAlignment];
+const gfmPack = [...gfm.filter((plugin) => !(PLUGINS_OUTSIDE_PLACED_PARTS as readonly MilkdownPlugin[]).includes(plugin)), ...tablePlugins];
 
 type Pack = MilkdownPlugin | readonly MilkdownPlugin[];
 

@@ -19,14 +19,14 @@ function longDocument(): string {
     .filter((markdown) => !/\]:/.test(markdown) && !markdown.startsWith("---"));
   let text = "";
   while (text.length < 120 * 1024) text += documents.map((markdown) => markdown.trimEnd() + "\n\n").join("");
-  return text;
+  return `${text}The end.\n`;
 }
 
 const EDITOR = ".editor-content .ProseMirror";
 const ADDED = "Qzv8";
 
 describe("a long document read in parts", () => {
-  it("shows every block once read, and writes back the text as read with a paragraph typed at its end", async () => {
+  it("shows every block once read, and writes back the text as read with words typed at its end", async () => {
     const text = longDocument();
     const app = await start({ cliPath: "/d/long.md", files: { "/d/long.md": { text } } });
     await app.page.waitForSelector(`${EDITOR}:not([aria-busy])`, { timeout: 60_000 });
@@ -34,17 +34,16 @@ describe("a long document read in parts", () => {
 
     await app.page.focus(EDITOR);
     await app.pressCtrl("End");
-    await app.page.keyboard.press("Enter");
     await app.page.keyboard.type(ADDED);
     await app.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
     await app.page.waitForFunction(
-      (selector: string, added: string) => document.querySelector(selector)!.lastElementChild!.textContent === added,
+      (selector: string, added: string) => document.querySelector(selector)!.lastElementChild!.textContent === `The end.${added}`,
       {},
       EDITOR,
       ADDED,
     );
     await app.pressCtrl("s");
     const written: string = (await app.waitForCalls("fs_write_text_file"))[0].args.contents;
-    expect(written).toBe(`${text.trimEnd()}\n\n${ADDED}\n`);
+    expect(written).toBe(`${text.trimEnd()}${ADDED}\n`);
   }, 120_000);
 });

@@ -76,6 +76,15 @@ function lastPending(doc: Node): { block: Node; pos: number } | null {
   return null;
 }
 
+// The editor keeps an empty paragraph after a last block that is not a paragraph or a
+// heading, the pending block among them; the size of that paragraph after the pending block
+// at `end` when the blocks read last make it needless, else 0.
+function trailingAfter(doc: Node, end: number, last: Fragment): number {
+  const after = doc.nodeAt(end);
+  const needless = ["paragraph", "heading"].includes(last.lastChild?.type.name ?? "");
+  return needless && after?.type.name === "paragraph" && after.content.size === 0 && end + after.nodeSize === doc.content.size ? after.nodeSize : 0;
+}
+
 /** Blocks read from the text between `from` and `to`, not yet in the document. */
 interface Batch {
   from: number;
@@ -119,7 +128,9 @@ function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): bool
   }
   const content = withHeadingIdsAfter(view.state.doc, Fragment.from(blocks));
   keepReadSource(ctx, documentSource(schema.topNodeType.create(null, content), markdown, units, batch.from), reachesEnd);
-  const tr = view.state.tr.replaceWith(pending.pos, pending.pos + pending.block.nodeSize, content).setMeta("addToHistory", false);
+  const end = pending.pos + pending.block.nodeSize;
+  const tr = view.state.tr.replaceWith(pending.pos, end + (reachesEnd ? trailingAfter(view.state.doc, end, content) : 0), content);
+  tr.setMeta("addToHistory", false);
   view.dispatch(tr.setMeta(key, reachesEnd ? false : true));
   return true;
 }
