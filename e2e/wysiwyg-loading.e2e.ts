@@ -13,7 +13,8 @@ const BUSY_EDITOR = ".editor-content .ProseMirror[aria-busy=true]";
 
 describe("a 5 MiB Markdown document", () => {
   it("takes typing and Ctrl+S while the rest is read, and saves every byte in its place", async () => {
-    const text = markdownOfSize(5 * 1024 * 1024);
+    // Just under the size above which opening asks first.
+    const text = markdownOfSize(5 * 1024 * 1024 - 4096);
     const path = join(session.sandbox.docs, "long.md");
     writeFileSync(path, text);
     const app = await session.start({ args: [path] });
@@ -21,15 +22,12 @@ describe("a 5 MiB Markdown document", () => {
     page.setDefaultTimeout(120_000);
 
     await page.waitForSelector(`${BUSY_EDITOR} h2`, { timeout: 120_000 });
-    // The caret goes to the start of the first paragraph.
-    await page.evaluate(() => {
-      const paragraph = document.querySelector(".editor-content .ProseMirror > p")!;
-      const range = document.createRange();
-      range.setStart(document.createTreeWalker(paragraph, NodeFilter.SHOW_TEXT).nextNode()!, 0);
-      getSelection()!.removeAllRanges();
-      getSelection()!.addRange(range);
+    // A click puts the caret at the start of the first paragraph.
+    const start = await page.$eval(".editor-content .ProseMirror > p", (paragraph) => {
+      const box = paragraph.getBoundingClientRect();
+      return { x: box.left + 1, y: box.top + 4 };
     });
-    await page.focus(".editor-content .ProseMirror");
+    await page.mouse.click(start.x, start.y);
     await page.keyboard.type("Typed ");
     await pressWithControl(page, "s");
     const edited = text.replace("Paragraph 1 with", "Typed Paragraph 1 with");
