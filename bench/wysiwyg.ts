@@ -37,9 +37,12 @@ async function timesToEditable(app: Quillora, sandbox: Sandbox, path: string, bl
           for (const entry of list.getEntries()) if (pressedAt && entry.startTime >= pressedAt) longestTaskMs = Math.max(longestTaskMs, entry.duration);
         });
         tasks.observe({ entryTypes: ["longtask"] });
+        // The document open before is still shown when the key is pressed.
+        const before = document.querySelector(".editor-content .ProseMirror");
         addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true, once: true });
         const poll = () => {
-          const doc = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
+          const shown = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
+          const doc = shown === before ? null : shown;
           if (pressedAt && !firstScreenMs && doc?.querySelector("h2")?.textContent === "Section 1") firstScreenMs = performance.now() - pressedAt;
           if (firstScreenMs && doc && !doc.hasAttribute("aria-busy") && doc.children.length >= count) {
             const wholeMs = performance.now() - pressedAt;
