@@ -91,8 +91,9 @@ const CATCH_UP_BUDGET_MS = 20;
 /** Highlights the code blocks of `doc` from `from` on, for about the budget; gives where it stopped, or null at the end. */
 function catchUp(highlighter: Highlighter, doc: Node, from: number, decorations: DecorationSet): Highlighting {
   const started = performance.now();
+  // From the start of the top-level block holding `from`, or from `from` between blocks.
   const $from = doc.resolve(from);
-  let pos = from - $from.parentOffset;
+  let pos = $from.depth === 0 ? from : $from.before(1);
   const added: Decoration[] = [];
   let next = decorations;
   for (let index = $from.index(0); index < doc.childCount; index++) {
