@@ -16,6 +16,9 @@ import { headingIdsOnLoad, headingIdsPlugin } from "./headingIds";
 import { highlights } from "./highlights";
 import { listItemView } from "./listItemView";
 import { listLabelsPlugin } from "./listLabels";
+import { progressiveLoading, readingOf } from "./loading/progressiveLoading";
+import { PLUGINS_OUTSIDE_PLACED_PARTS, tablePlugins } from "./loading/tablePlugins";
+import { readingWarmUp } from "./loading/warmUp";
 import { localImages } from "./localImages";
 import { markdownDelivery, onMarkdownDelivered } from "./markdownDelivery";
 import { mathClasses } from "./mathClasses";
@@ -26,13 +29,14 @@ import { userChangesPlugin } from "./userChanges";
 // every change (numbering even after a mere selection change); ours, in the program's
 // packs, do the same work only for what a change touched.
 const commonmarkPack = commonmark.filter((plugin) => plugin !== syncHeadingIdPlugin && plugin !== syncListOrderPlugin);
+const gfmPack = [...gfm.filter((plugin) => !(PLUGINS_OUTSIDE_PLACED_PARTS as readonly MilkdownPlugin[]).includes(plugin)), ...tablePlugins];
 
 type Pack = MilkdownPlugin | readonly MilkdownPlugin[];
 
 /** The framework's packs, in the order they are registered. */
 const FRAMEWORK_PACKS: readonly Pack[] = [
   commonmarkPack,
-  gfm,
+  gfmPack,
   // The list-item-block component: its label configuration, with its view drawn plainly.
   [listItemBlockConfig, listItemView].flat(),
   // Its rule for typed formulas is replaced by the fidelity pack's.
@@ -82,15 +86,17 @@ function programPacks(options: AssemblyOptions): readonly Pack[] {
     linkOpening(options.openLink),
     imageInsertion,
     localImages(options.documentPath),
+    readingWarmUp,
   ];
 }
 
 /** A Milkdown editor with every pack configured, not yet created. */
 export function assembleEditor(options: AssemblyOptions): Editor {
   const { root, markdown, onMarkdown } = options;
+  const reading = readingOf(markdown);
   const editor = Editor.make().config((ctx) => {
     ctx.set(rootCtx, root);
-    ctx.set(defaultValueCtx, markdown);
+    ctx.set(defaultValueCtx, reading ? reading.head : markdown);
     // KaTeX throws on a formula it cannot read, and the math nodes render it while the
     // document is built: without this one bad formula would stop the whole document from
     // opening. KaTeX then shows the source in the error colour instead.
@@ -99,6 +105,7 @@ export function assembleEditor(options: AssemblyOptions): Editor {
     // and ".", "☑", "□"), and the other packs' defaults stand.
     onMarkdownDelivered(ctx, onMarkdown);
   });
-  for (const pack of [...FRAMEWORK_PACKS, ...programPacks(options)]) editor.use(pack as MilkdownPlugin | MilkdownPlugin[]);
+  const loading = reading ? [progressiveLoading(markdown, reading)] : [];
+  for (const pack of [...FRAMEWORK_PACKS, ...programPacks(options), ...loading]) editor.use(pack as MilkdownPlugin | MilkdownPlugin[]);
   return editor;
 }

@@ -52,6 +52,11 @@ export interface BlockSerializer {
    * unchanged, with the text between them, and the document's start and end as read.
    */
   keepSource(doc: Node, source: DocumentSource): void;
+  /**
+   * Adds the blocks of `source`, read later than the loaded document from its text, as
+   * `keepSource` does; when `reachesEnd`, they were read up to the end of the text.
+   */
+  addSource(source: DocumentSource, reachesEnd: boolean): void;
 }
 
 /** A block the serialiser writes as `markdown` alone on its lines, which no document holds. */
@@ -280,6 +285,14 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       sourceAt = new Map(read.blocks.map((block) => [block.index, block]));
       for (const block of read.blocks) readAs.set(block.node, block);
       loadedDefinitions = blocksOf(doc).flatMap(definitionsIn);
+    },
+    addSource(read, reachesEnd) {
+      if (!source) return;
+      for (const block of read.blocks) {
+        sourceAt.set(block.index, block);
+        readAs.set(block.node, block);
+      }
+      if (reachesEnd) source.end = read.end;
     },
   };
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { WYSIWYG_LIMITS, wysiwygObstacle } from "./buildLimits";
 
-const { maxChars, maxLineChars, maxNesting, maxTableColumns } = WYSIWYG_LIMITS;
+const { maxChars, maxCharsReadInParts, maxLineChars, maxNesting, maxTableColumns } = WYSIWYG_LIMITS;
 
 const table = (columns: number) => `| ${"h | ".repeat(columns)}\n|${" :--- |".repeat(columns)}\n| ${"x | ".repeat(columns)}\n`;
 
@@ -29,5 +29,12 @@ describe("what the WYSIWYG editor cannot build", () => {
     const atLimit = ("x".repeat(1023) + "\n").repeat(maxChars / 1024);
     expect(wysiwygObstacle(atLimit)).toBe(null);
     expect(wysiwygObstacle(atLimit + "b")).toBe("size");
+  });
+
+  it("holds a text that can be read part by part to the larger size limit", () => {
+    const paragraphs = (chars: number) => ("x".repeat(1022) + "\n\n").repeat(chars / 1024);
+    expect(wysiwygObstacle(paragraphs(maxChars * 2))).toBe(null);
+    expect(wysiwygObstacle(paragraphs(maxCharsReadInParts))).toBe(null);
+    expect(wysiwygObstacle(paragraphs(maxCharsReadInParts) + "b")).toBe("size");
   });
 });

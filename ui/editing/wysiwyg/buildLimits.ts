@@ -7,14 +7,20 @@
 // not build at all). Ordinary documents of 1 and 2 MiB built in 36 and 72 s (675 MiB and
 // 1.1 GiB of renderer memory, the machine busy); one of 5 MiB had not been built after
 // 200 s and held 1.8 GiB and growing, one of 10 MiB neither after three minutes, and 50 MiB
-// exhausted the renderer's memory.
+// exhausted the renderer's memory. A text that can be read part by part shows its head at
+// once and builds the rest between the window's tasks: 5 MiB built so in about a minute with
+// the window answering throughout, so such texts are held to that larger limit.
+
+import { readingOf } from "./loading/progressiveLoading";
 
 /** Why a text is not built as a WYSIWYG document: too large, or shaped so that building takes too long. */
 export type WysiwygObstacle = "size" | "structure";
 
 export const WYSIWYG_LIMITS = {
-  /** Characters of the whole text. */
+  /** Characters of a whole text that is built in one go. */
   maxChars: 2 * 1024 * 1024,
+  /** Characters of a whole text that is built part by part. */
+  maxCharsReadInParts: 5 * 1024 * 1024,
   /** Characters of one line. */
   maxLineChars: 200_000,
   /** Lists and quotes inside one another, counted by their markers and indentation. */
@@ -96,7 +102,8 @@ function delimiterColumns(text: string, start: number, end: number): number {
  * nothing does. One pass over the text, without copying it.
  */
 export function wysiwygObstacle(markdown: string): WysiwygObstacle | null {
-  if (markdown.length > WYSIWYG_LIMITS.maxChars) return "size";
+  if (markdown.length > WYSIWYG_LIMITS.maxCharsReadInParts) return "size";
+  if (markdown.length > WYSIWYG_LIMITS.maxChars && readingOf(markdown) === null) return "size";
   for (let start = 0; start < markdown.length; ) {
     const feed = markdown.indexOf("\n", start);
     const end = feed === -1 ? markdown.length : feed;

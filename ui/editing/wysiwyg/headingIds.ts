@@ -6,6 +6,7 @@ import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
+import { placedPart } from "./loading/progressiveLoading";
 
 /** The id a heading's text gives: lower-cased, trimmed, every run of white space a hyphen-minus. */
 export function headingId(text: string): string {
@@ -95,7 +96,13 @@ export const headingIdsPlugin = $prose(
       key,
       state: {
         init: () => true,
-        apply: (tr, pending) => (tr.getMeta(key) ? false : pending || (tr.docChanged && touchesHeading(tr))),
+        apply: (tr, pending) => {
+          if (tr.getMeta(key)) return false;
+          // The ids of a document read in parts are worked out once, when its last part is placed.
+          const placed = placedPart(tr);
+          if (placed !== undefined) return pending || !placed;
+          return pending || (tr.docChanged && touchesHeading(tr));
+        },
       },
       view: (view) => {
         const sync = () => {
@@ -109,16 +116,11 @@ export const headingIdsPlugin = $prose(
     }),
 );
 
-/**
- * `doc` with every heading given its id, rebuilt only along the paths to the headings
- * whose id changes. Used on the loaded document, so that ids are in place before the
- * editor shows it instead of being set heading by heading in a transaction.
- */
-export function withHeadingIds(doc: ProseNode): ProseNode {
-  const changed = new Map(wrongHeadingIds(doc).map(({ node, id }) => [node, id]));
-  if (changed.size === 0) return doc;
+// `doc` with the headings of `ids` given theirs, rebuilt only along the paths to them.
+function withIds(doc: ProseNode, ids: ReadonlyMap<ProseNode, string>): ProseNode {
+  if (ids.size === 0) return doc;
   const rebuild = (node: ProseNode): ProseNode => {
-    const id = changed.get(node);
+    const id = ids.get(node);
     if (id !== undefined) return node.type.create({ ...node.attrs, id }, node.content, node.marks);
     if (node !== doc && !HEADING_HOLDERS.has(node.type.name)) return node;
     const children: ProseNode[] = [];
@@ -131,6 +133,32 @@ export function withHeadingIds(doc: ProseNode): ProseNode {
     return rebuilt ? node.copy(Fragment.from(children)) : node;
   };
   return rebuild(doc);
+}
+
+/**
+ * `doc` with every heading given its id, rebuilt only along the paths to the headings
+ * whose id changes. Used on the loaded document, so that ids are in place before the
+ * editor shows it instead of being set heading by heading in a transaction.
+ */
+export function withHeadingIds(doc: ProseNode): ProseNode {
+  return withIds(doc, new Map(wrongHeadingIds(doc).map(({ node, id }) => [node, id])));
+}
+
+/**
+ * `blocks`, to be put after the content of `before`, with every heading given its id after
+ * the headings of `before`, which keep theirs: an id depends only on the headings before it.
+ */
+export function withHeadingIdsAfter(before: ProseNode, blocks: Fragment): Fragment {
+  const earlier = headingsOf(before).map(({ node }) => node.textContent);
+  const added = before.type.create(null, blocks);
+  const headings = headingsOf(added);
+  const ids = headingIds([...earlier, ...headings.map(({ node }) => node.textContent)]).slice(earlier.length);
+  const changed = new Map<ProseNode, string>();
+  headings.forEach(({ node }, index) => {
+    const id = ids[index];
+    if (id !== null && id !== node.attrs.id) changed.set(node, id);
+  });
+  return withIds(added, changed).content;
 }
 
 /** Gives the loaded document its heading ids before the editor's state is made from it. */

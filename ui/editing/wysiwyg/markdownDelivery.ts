@@ -1,4 +1,4 @@
-import { defaultValueCtx, nodesCtx, schemaCtx, serializerCtx } from "@milkdown/kit/core";
+import { defaultValueCtx, nodesCtx, parserCtx, schemaCtx, serializerCtx } from "@milkdown/kit/core";
 import { createSlice } from "@milkdown/kit/ctx";
 import type { Ctx, MilkdownPlugin } from "@milkdown/kit/ctx";
 import type { Node } from "@milkdown/kit/prose/model";
@@ -6,8 +6,9 @@ import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import { $node, $prose } from "@milkdown/kit/utils";
 import { createBlockSerializer } from "./blockSerializer";
 import type { BlockSerializer, Separator } from "./blockSerializer";
+import { isPendingSource } from "./loading/pendingSource";
 import { documentSource } from "./sourceBlocks";
-import type { ParsedUnit } from "./sourceBlocks";
+import type { DocumentSource, ParsedUnit } from "./sourceBlocks";
 import { isUserChange } from "./userChanges";
 
 /** Delay between the last change and the delivery of the serialised document, in milliseconds. */
@@ -23,8 +24,10 @@ interface Delivery {
   serializer: () => BlockSerializer;
   /** How the loaded document was read, until the editor shows it; null afterwards. */
   parsed: ParsedUnit[] | null;
-  /** Whether the loaded document is still to be shown, so that what is parsed is recorded. */
+  /** Whether what is parsed is recorded: the loaded document, or a part of it read later. */
   loading: boolean;
+  /** The whole Markdown of the loaded document, when only its head is parsed at first; else null. */
+  wholeText: string | null;
 }
 
 const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "markdownDelivery");
@@ -32,6 +35,40 @@ const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "mark
 /** Adds a receiver of delivered documents; call while the editor is configured. */
 export function onMarkdownDelivered(ctx: Ctx, listener: DeliveryListener): void {
   ctx.get(deliveryCtx)!.listeners.push(listener);
+}
+
+/** Tells that the loaded document is read from `text` in parts: its head first, the rest later. */
+export function readInParts(ctx: Ctx, text: string): void {
+  ctx.get(deliveryCtx)!.wholeText = text;
+}
+
+/** `markdown` parsed, and its top-level syntax nodes with the blocks read from each. */
+export function parseRecorded(ctx: Ctx, markdown: string): { doc: Node; units: ParsedUnit[] } {
+  const delivery = ctx.get(deliveryCtx)!;
+  delivery.loading = true;
+  try {
+    const doc = ctx.get(parserCtx)(markdown);
+    return { doc, units: delivery.parsed ?? [] };
+  } finally {
+    delivery.loading = false;
+    delivery.parsed = null;
+  }
+}
+
+/** Makes blocks read after the loaded document was shown written back as their source while unchanged. */
+export function keepReadSource(ctx: Ctx, source: DocumentSource, reachesEnd: boolean): void {
+  ctx.get(deliveryCtx)!.serializer().addSource(source, reachesEnd);
+}
+
+// The pending blocks of the loaded document, each standing for its text as one syntax node.
+function pendingUnits(doc: Node): ParsedUnit[] {
+  const units: ParsedUnit[] = [];
+  doc.forEach((block) => {
+    if (!isPendingSource(block)) return;
+    const from = block.attrs.from as number;
+    units.push({ nodes: [block], start: from, end: from + (block.attrs.text as string).length, index: from });
+  });
+  return units;
 }
 
 /** The document serialised as the deliveries write it; for use once the editor is made. */
@@ -54,7 +91,7 @@ const delivery: MilkdownPlugin = (ctx) => {
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
   const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx), separatorOf(ctx)));
-  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true });
+  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true, wholeText: null });
   return () => () => {
     ctx.remove(deliveryCtx);
   };
@@ -106,9 +143,10 @@ const deliveryTimer = $prose(
       view: (view) => {
         let delivered = view.state.doc;
         const loaded = ctx.get(deliveryCtx)!;
-        const markdown = ctx.get(defaultValueCtx);
+        const markdown = loaded.wholeText ?? ctx.get(defaultValueCtx);
         if (loaded.parsed && typeof markdown === "string") {
-          loaded.serializer().keepSource(delivered, documentSource(delivered, markdown, loaded.parsed));
+          const units = [...loaded.parsed, ...pendingUnits(delivered)];
+          loaded.serializer().keepSource(delivered, documentSource(delivered, markdown, units));
         }
         loaded.parsed = null;
         loaded.loading = false;

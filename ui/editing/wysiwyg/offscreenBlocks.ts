@@ -6,8 +6,9 @@ import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView, NodeView, NodeViewConstructor } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import { schemaCtx } from "@milkdown/kit/core";
+import { isPendingSource, pendingHeight } from "./loading/pendingSource";
 
-/** Documents opened with fewer top-level blocks are always drawn whole. */
+/** Documents opened with fewer top-level blocks are always drawn whole, unless they are still being read. */
 const OFFSCREEN_MIN_BLOCKS = 400;
 
 /** Top-level blocks drawn when a long document is opened, before its layout is known. */
@@ -45,6 +46,7 @@ const DRAWN_SPEC = { drawn: true };
 const drawnHeights = new WeakMap<Node, number>();
 
 function guessedHeight(block: Node): number {
+  if (isPendingSource(block)) return pendingHeight(block);
   const lines = Math.max(1, Math.ceil(block.content.size / 90)) + (block.isTextblock ? 0 : block.childCount);
   return 16 + lines * 26;
 }
@@ -374,7 +376,7 @@ export const offscreenBlocks = $prose(
       key,
       state: {
         init: (_config, state) => {
-          const enabled = state.doc.childCount >= OFFSCREEN_MIN_BLOCKS;
+          const enabled = state.doc.childCount >= OFFSCREEN_MIN_BLOCKS || isPendingSource(state.doc.lastChild);
           const range = { from: 0, to: FIRST_DRAWN_BLOCKS - 1 };
           return enabled ? { enabled, range, ...layOut(state, range) } : { enabled, range, skipped: [], decorations: DecorationSet.empty };
         },

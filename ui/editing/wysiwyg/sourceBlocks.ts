@@ -8,6 +8,8 @@ export interface ParsedUnit {
   /** Offsets of the node's source text, when the tree knows them. */
   start?: number;
   end?: number;
+  /** Its place among the syntax nodes read into blocks, when not its place in `units`. */
+  index?: number;
 }
 
 /** The source of one top-level block as it was read. */
@@ -82,16 +84,18 @@ function isOpenFence(text: string): boolean {
  * a syntax node of its own gets that node's text; the text of a node read into no block
  * goes to the space after the block before it. Blocks are matched in order, and the
  * matching stops at the first block that is not the one read (the document was changed
- * between reading and loading): the rest is written by the serialiser.
+ * between reading and loading): the rest is written by the serialiser. `units` may cover
+ * only the text from `from` on, `doc` holding only the blocks read from there.
  */
-export function documentSource(doc: Node, markdown: string, units: readonly ParsedUnit[]): DocumentSource {
+export function documentSource(doc: Node, markdown: string, units: readonly ParsedUnit[], from = 0): DocumentSource {
   const source: DocumentSource = { before: "", blocks: [], end: "\n", endsWithLineFeed: markdown.endsWith("\n"), byNode: new Map() };
   const kept: ParsedUnit[] = units.filter((unit) => unit.nodes.length > 0);
   if (kept.some((unit) => unit.start === undefined || unit.end === undefined)) return source;
   let child = 0;
-  let previousEnd = 0;
+  let previousEnd = from;
   let previous: SourceBlock | null = null;
-  for (const [index, unit] of kept.entries()) {
+  for (const [place, unit] of kept.entries()) {
+    const index = unit.index ?? place;
     // A heading or paragraph read after link definitions at its head starts where they
     // start; its own text starts after them.
     let start = unit.start!;
@@ -101,7 +105,7 @@ export function documentSource(doc: Node, markdown: string, units: readonly Pars
     }
     const between = markdown.slice(previousEnd, start);
     if (previous) previous.after = between;
-    else if (index === 0) source.before = between;
+    else if (place === 0) source.before = between;
     previousEnd = unit.end!;
     const matches = unit.nodes.every((node, offset) => child + offset < doc.childCount && sameBlock(node, doc.child(child + offset)));
     if (!matches) {
@@ -121,7 +125,7 @@ export function documentSource(doc: Node, markdown: string, units: readonly Pars
     }
     child += unit.nodes.length;
   }
-  source.end = markdown.slice(kept.length > 0 ? kept[kept.length - 1].end! : 0);
+  source.end = markdown.slice(kept.length > 0 ? kept[kept.length - 1].end! : from);
   if (previous) previous.after = source.end;
   return source;
 }

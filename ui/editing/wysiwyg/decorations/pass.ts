@@ -11,6 +11,7 @@ import { splitFrontMatter } from "./frontMatter";
 import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
 import { isTocMarker } from "./toc";
 import { onMarkdownDelivered } from "../markdownDelivery";
+import { isLoading } from "../loading/progressiveLoading";
 import { scrollToNode } from "../offscreenBlocks";
 import type { TocEntry } from "./toc";
 
@@ -198,6 +199,10 @@ export function decorationPass(markdown: () => string): MilkdownPlugin {
         pass = new DecorationPass(view, markdown);
         pass.schedule(PASS_AFTER_CREATION_MS);
         return {
+          // The blocks of a document read in parts are all there once the last part is.
+          update: (_view, previous) => {
+            if (isLoading(previous) && !isLoading(view.state)) pass?.schedule(PASS_AFTER_CHANGE_MS);
+          },
           destroy: () => {
             pass?.destroy();
             pass = null;

@@ -4,6 +4,7 @@ import type { Transaction } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
+import { isLoading, placedPart } from "../loading/progressiveLoading";
 import { grammarRegistry } from "./grammars";
 
 const CODE_BLOCK = "code_block";
@@ -74,32 +75,108 @@ function touchedCodeBlocks(tr: Transaction): Map<number, Node> {
 }
 
 /**
+ * The highlighting: the token marks, and where the code blocks not highlighted yet start
+ * (those placed while a long document is read in parts), or null when there are none.
+ */
+interface Highlighting {
+  decorations: DecorationSet;
+  behindFrom: number | null;
+}
+
+const key = new PluginKey<Highlighting>("QUILLORA_CODE_HIGHLIGHTING");
+
+// Code blocks highlighted after a long document is read, by idle task: about this long each.
+const CATCH_UP_BUDGET_MS = 20;
+
+/** Highlights the code blocks of `doc` from `from` on, for about the budget; gives where it stopped, or null at the end. */
+function catchUp(highlighter: Highlighter, doc: Node, from: number, decorations: DecorationSet): Highlighting {
+  const started = performance.now();
+  // From the start of the top-level block holding `from`, or from `from` between blocks.
+  const $from = doc.resolve(from);
+  let pos = $from.depth === 0 ? from : $from.before(1);
+  const added: Decoration[] = [];
+  let next = decorations;
+  for (let index = $from.index(0); index < doc.childCount; index++) {
+    if (performance.now() - started > CATCH_UP_BUDGET_MS) return { decorations: next.add(doc, added), behindFrom: pos };
+    const block = doc.child(index);
+    block.descendants((node, offset) => {
+      if (node.type.name !== CODE_BLOCK) return !node.isTextblock;
+      const at = pos + 1 + offset;
+      next = next.remove(next.find(at + 1, at + node.nodeSize - 1));
+      added.push(...blockDecorations(highlighter, node, at));
+      return false;
+    });
+    if (block.type.name === CODE_BLOCK) {
+      next = next.remove(next.find(pos + 1, pos + block.nodeSize - 1));
+      added.push(...blockDecorations(highlighter, block, pos));
+    }
+    pos += block.nodeSize;
+  }
+  return { decorations: next.add(doc, added), behindFrom: null };
+}
+
+/** Where the first step of `tr` put new content, in the document it makes. */
+function placedFrom(tr: Transaction): number {
+  let from = tr.doc.content.size;
+  tr.steps[0]?.getMap().forEach((_oldFrom, _oldTo, newFrom) => (from = Math.min(from, newFrom)));
+  return tr.mapping.slice(1).map(from, -1);
+}
+
+/**
  * Highlights fenced code with refractor, the grammars of the registry, as `token` marks.
  * A change re-highlights only the code blocks its steps touched; the marks of the others
- * move with the change, whatever the change does to the rest of the document.
+ * move with the change, whatever the change does to the rest of the document. The parts of
+ * a long document placed while it is read are highlighted once it is read, in idle time.
  */
 export const codeHighlighting = $prose(() => {
   const refractor = grammarRegistry();
   const highlighter = { refractor, languages: new Set(refractor.listLanguages()) };
-  return new Plugin<DecorationSet>({
-    key: new PluginKey("QUILLORA_CODE_HIGHLIGHTING"),
+  return new Plugin<Highlighting>({
+    key,
     state: {
-      init: (_config, { doc }) => documentDecorations(highlighter, doc),
-      apply: (tr, decorations) => {
-        if (!tr.docChanged) return decorations;
-        const next = decorations.map(tr.mapping, tr.doc);
+      init: (_config, { doc }) => ({ decorations: documentDecorations(highlighter, doc), behindFrom: null }),
+      apply: (tr, { decorations, behindFrom }) => {
+        const caughtUp = tr.getMeta(key) as Highlighting | undefined;
+        if (caughtUp) return caughtUp;
+        if (!tr.docChanged) return { decorations, behindFrom };
+        let next = decorations.map(tr.mapping, tr.doc);
+        const behind = behindFrom === null ? null : tr.mapping.map(behindFrom, -1);
+        if (placedPart(tr) !== undefined) {
+          const placed = placedFrom(tr);
+          return { decorations: next, behindFrom: behind === null ? placed : Math.min(behind, placed) };
+        }
         const touched = [...touchedCodeBlocks(tr)];
-        if (touched.length === 0) return next;
+        if (touched.length === 0) return { decorations: next, behindFrom: behind };
         // Removed and added all at once: adding to the set once per block compares the
         // new marks with every block of the document each time.
         const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));
-        return next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
+        next = next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
+        return { decorations: next, behindFrom: behind };
       },
     },
     props: {
       decorations(state) {
-        return this.getState(state);
+        return this.getState(state)?.decorations;
       },
+    },
+    view: (view) => {
+      let idle: number | undefined;
+      const schedule = () => {
+        const { behindFrom } = key.getState(view.state)!;
+        if (behindFrom === null || isLoading(view.state) || idle !== undefined) return;
+        idle = requestIdleCallback(() => {
+          idle = undefined;
+          const { decorations, behindFrom: from } = key.getState(view.state)!;
+          if (from === null || isLoading(view.state)) return;
+          view.dispatch(view.state.tr.setMeta(key, catchUp(highlighter, view.state.doc, from, decorations)).setMeta("addToHistory", false));
+        });
+      };
+      return {
+        update: schedule,
+        destroy: () => {
+          if (idle !== undefined) cancelIdleCallback(idle);
+        },
+      };
     },
   });
 });
