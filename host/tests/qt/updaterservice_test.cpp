@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,8 +308,10 @@ TEST_F(UpdaterServiceTest, RefusesEveryUnsafeUpdateAndRunsNothing)
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_TRUE(result.error.contains(QLatin1String(c.error))) << c.name << ": " << result.error.toStdString();
         // The interface reads these phrases as "nothing to offer"; a refusal must not say them.
+        // Key IDs are left out: the test keys are made afresh each run, so theirs may hold any digits.
+        const QString wording = QString(result.error).remove(QRegularExpression(QStringLiteral("\\b[0-9A-F]{16}\\b")));
         for (const char *phrase : {"Could not fetch", "204", "No update"})
-            EXPECT_FALSE(result.error.contains(QLatin1String(phrase))) << c.name << ": " << result.error.toStdString();
+            EXPECT_FALSE(wording.contains(QLatin1String(phrase))) << c.name << ": " << result.error.toStdString();
         EXPECT_TRUE(started.isEmpty()) << c.name;
         EXPECT_TRUE(downloadedFolders().isEmpty()) << c.name;
     }
