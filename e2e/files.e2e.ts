@@ -112,7 +112,8 @@ describe("opening", () => {
     answerDialogs(session.sandbox, [path, "Yes"]);
     await pressWithControl(app.page, "o");
     await waitFor("the big file", async () => (await tabState(app.page)).active === "big.txt", 30_000);
-    expect((await editorText(app.page)).length).toBe(5 * 1024 * 1024 + 1);
+    // A view for large texts shows the text's head while its code loads.
+    await waitFor("the whole text shown", async () => (await editorText(app.page)).length === 5 * 1024 * 1024 + 1, 30_000);
   });
 
   it("asks about a file in a legacy encoding and shows it with replacement characters on Yes", async () => {

@@ -71,10 +71,11 @@ describe("recovering unsaved work", () => {
     await killHard(first);
 
     const second = await session.start();
+    // The toast shows for less than two seconds: watched for from the start.
+    await waitFor("the recovery toast", async () => (await toastText(second.page)) === "저장하지 않은 내용을 2개 탭에 복구했습니다");
     await waitFor("both tabs back, modified", async () => (await tabState(second.page)).modified.length === 2);
     expect(await tabState(second.page)).toEqual({ names: ["notes.txt", "Untitled.md"], active: "Untitled.md", modified: ["notes.txt", "Untitled.md"] });
     await waitFor("the draft shown", async () => (await editorText(second.page)) === "초안\nan untitled draft");
-    expect(await toastText(second.page)).toBe("저장하지 않은 내용을 2개 탭에 복구했습니다");
     await second.page.click(".tabbar-tab");
     await waitFor("the file's unsaved text shown", async () => (await editorText(second.page)) === "first line\ntyped, never saved");
     expect(readFileSync(path, "utf8")).toBe("first line\n");

@@ -41,7 +41,8 @@ export interface EditorHandle {
   /**
    * Calls `read` while every block of the document is drawn (a long document otherwise
    * draws only the blocks near the view) and returns what it returns: for reading the
-   * whole rendered document. Before the editor is ready it just calls `read`.
+   * whole rendered document; a document still being read part by part is read to its end
+   * first. Before the editor is ready it just calls `read`.
    */
   withWholeDocumentDrawn<T>(read: () => T): T;
   /**

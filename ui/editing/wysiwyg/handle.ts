@@ -19,6 +19,7 @@ import {
 import { insertTableCommand, toggleStrikethroughCommand } from "@milkdown/kit/preset/gfm";
 import { callCommand } from "@milkdown/kit/utils";
 import type { EditorHandle } from "../editorHandle";
+import { finishLoading } from "./loading/progressiveLoading";
 import { withWholeDocumentDrawn } from "./offscreenBlocks";
 
 // The table command keeps the cursor where it was when the table went below a block with
@@ -83,7 +84,10 @@ export function createEditorHandle(source: HandleSource): EditorHandle {
       ),
     withWholeDocumentDrawn: (read) => {
       const editor = source.instance();
-      return editor ? withWholeDocumentDrawn(editor.ctx.get(editorViewCtx), read) : read();
+      if (!editor) return read();
+      const view = editor.ctx.get(editorViewCtx);
+      finishLoading(view);
+      return withWholeDocumentDrawn(view, read);
     },
     watchView: source.watchView,
   };

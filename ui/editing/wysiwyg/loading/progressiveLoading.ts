@@ -135,6 +135,16 @@ function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): bool
   return true;
 }
 
+const finishers = new WeakMap<EditorView, () => void>();
+
+/**
+ * Reads and places at once whatever of the document in `view` is not read yet: for work
+ * that needs every block now, such as an export. Does nothing when all is read.
+ */
+export function finishLoading(view: EditorView): void {
+  finishers.get(view)?.();
+}
+
 /**
  * Shows a long `markdown` from its `reading.head` with a pending block for the rest, and
  * then reads the rest part by part, a task for each, until every block is in place. The
@@ -190,7 +200,19 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
             timer = setTimeout(step);
           };
           timer = setTimeout(step);
-          return { destroy: () => clearTimeout(timer) };
+          finishers.set(view, () => {
+            clearTimeout(timer);
+            if (!isLoading(view.state)) return;
+            readPart(ctx, markdown, reading, batch, markdown.length);
+            place(ctx, view, markdown, batch);
+            if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
+          });
+          return {
+            destroy: () => {
+              clearTimeout(timer);
+              finishers.delete(view);
+            },
+          };
         },
       }),
   );

@@ -3,11 +3,12 @@ import { Plugin } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
 
 // Something of each kind of Markdown the reader knows, so that it has run through most
-// of its code.
+// of its code. Math is left out: reading a formula starts loading KaTeX, which a document
+// without math never needs.
 const SAMPLE = [
   "# Heading *emphasis* **strong** `code` ~~struck~~",
   "",
-  "A paragraph with a [link](https://example.com), www.example.com, $x^2$ and <b>html</b>.\\",
+  "A paragraph with a [link](https://example.com), www.example.com and <b>html</b>.\\",
   "Next line.",
   "",
   "- item",
@@ -26,10 +27,6 @@ const SAMPLE = [
   "```js",
   "const x = 1;",
   "```",
-  "",
-  "$$",
-  "y",
-  "$$",
   "",
   "---",
   "",
