@@ -211,7 +211,7 @@ describe("what is not a regular file", () => {
     // The files are restored one after another: a pipe that blocked its read would hold back the last.
     const again = await session.start();
     await waitFor("the device's and the pipe's tabs dropped", async () => (await tabState(again.page)).names.join() === "kept.md");
-    expect(await editorText(again.page)).toBe("kept");
+    await waitFor("the kept file's text", async () => (await editorText(again.page)) === "kept");
     expect(await answerTime(again.page)).toBeLessThan(5_000);
   });
 });

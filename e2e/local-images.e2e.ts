@@ -66,7 +66,9 @@ async function shownPictures(page: Page, count: number): Promise<Record<string, 
   const shown = await waitFor(`${count} pictures to load or fail`, () =>
     page.evaluate((count) => {
       const images = [...document.querySelectorAll<HTMLImageElement>(".editor-content .ProseMirror img:not(.ProseMirror-separator)")];
-      if (images.length !== count || images.some((image) => !image.complete)) return undefined;
+      // A picture gets its alt text and address only once the document's text is drawn;
+      // an image without an address counts as complete before that.
+      if (images.length !== count || images.some((image) => !image.hasAttribute("alt") || !image.complete)) return undefined;
       return images.map((image) => ({ alt: image.alt, width: image.naturalWidth, height: image.naturalHeight }));
     }, count),
   );

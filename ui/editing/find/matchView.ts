@@ -9,6 +9,7 @@ import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
 import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
+import { finishLoading } from "../wysiwyg/loading/progressiveLoading";
 import { drawBlockAt } from "../wysiwyg/offscreenBlocks";
 import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
@@ -71,6 +72,8 @@ function setOfBlocks(doc: Node, starts: readonly number[], length: number): Deco
  * place of any drawn before; gives their number.
  */
 export function highlightMatches(view: EditorView, query: string): number {
+  // Matches are counted over the whole document, also the part of a long one not read yet.
+  finishLoading(view);
   const { doc } = view.state;
   const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
   const set = setOfBlocks(doc, starts, length);
