@@ -13,7 +13,10 @@ export interface PromptFindContext {
   setContent(text: string): void;
 }
 
-const sourceField = () => document.querySelector<HTMLTextAreaElement>("textarea.source-editor");
+/** The plain text field: the text area, or for a large text the view that answers like one. */
+type SourceField = Pick<HTMLTextAreaElement, "value" | "selectionEnd" | "focus" | "setSelectionRange">;
+
+const sourceField = () => document.querySelector(".editor-wrapper .source-editor") as (Element & SourceField) | null;
 
 /**
  * Asks for a text and selects its next occurrence in the plain text area after the

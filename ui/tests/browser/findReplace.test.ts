@@ -10,7 +10,7 @@ const FIND = ".find-replace .find-input";
 /** Opens `path` holding `text` (Markdown or text by its extension) and waits for its editor. */
 async function openFile(path: string, text: string, storage: Record<string, string> = {}): Promise<AppPage> {
   const page = await start({ cliPath: path, files: { [path]: { text } }, storage });
-  await page.page.waitForSelector(path.endsWith(".md") && storage.quillora_source_mode !== "1" ? `${DOC} > *` : "textarea.source-editor");
+  await page.page.waitForSelector(path.endsWith(".md") && storage.quillora_source_mode !== "1" ? `${DOC} > *` : ".editor-wrapper .source-editor");
   return page;
 }
 
@@ -228,6 +228,22 @@ describe("find and replace in the plain text area", () => {
     await page.pressCtrl("h");
     await waitForToast(page, "No results");
     await page.waitForEditorText("$&, $& and $&.");
+  });
+
+  it("in a text too large for the text area replaces in its whole text", async () => {
+    const line = "a line of the large text with a cat in it\n";
+    const text = line.repeat(3000);
+    const page = await openFile("/d/large.txt", text, { quillora_lang: "en" });
+    await page.page.waitForSelector("large-text-field.source-editor .cm-content");
+    const prompts = answerPrompts(page);
+    prompts.queue.push("CAT", "dog");
+    await page.pressCtrl("h");
+    await waitForToast(page, "3000건 바꿈");
+    await page.page.waitForFunction(
+      (want) => (document.querySelector(".editor-wrapper .source-editor") as HTMLElement & { value: string }).value === want,
+      {},
+      text.replaceAll("cat", "dog"),
+    );
   });
 
   it("in source mode selects the next occurrence after the caret, wrapping to the start", async () => {
