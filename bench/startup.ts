@@ -25,9 +25,10 @@ import { BLOCKS_PER_SECTION, markdownOfSize } from "../e2e/documents";
 
 const runs = Number(process.env.QUILLORA_BENCH_RUNS ?? 5);
 
+/** The median of the measured values; a run that measured nothing (NaN) is left out. */
 function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const sorted = values.filter((value) => !Number.isNaN(value)).sort((a, b) => a - b);
+  return sorted.length === 0 ? NaN : sorted[Math.floor(sorted.length / 2)];
 }
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));

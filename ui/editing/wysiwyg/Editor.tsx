@@ -72,7 +72,9 @@ export function Editor({ content, fileVersion, filePath, fontSize, writingMode, 
     };
   }, [handleRef]);
 
-  useEffect(() => {
+  // Built before the browser paints: the first frame of a new view then shows its document
+  // rather than an empty area the document fills a frame or more later.
+  useLayoutEffect(() => {
     const live = createEditorInstance({
       root: element.current!,
       text: markdown.current,

@@ -1,6 +1,5 @@
 import { Editor, defaultValueCtx, rootCtx } from "@milkdown/kit/core";
 import type { MilkdownPlugin } from "@milkdown/kit/ctx";
-import { listItemBlockConfig } from "@milkdown/kit/component/list-item-block";
 import { clipboard } from "@milkdown/kit/plugin/clipboard";
 import { history } from "@milkdown/kit/plugin/history";
 import { indent } from "@milkdown/kit/plugin/indent";
@@ -37,8 +36,8 @@ type Pack = MilkdownPlugin | readonly MilkdownPlugin[];
 const FRAMEWORK_PACKS: readonly Pack[] = [
   commonmarkPack,
   gfmPack,
-  // The list-item-block component: its label configuration, with its view drawn plainly.
-  [listItemBlockConfig, listItemView].flat(),
+  // The list-item-block component's view of list items, drawn plainly.
+  listItemView,
   // Its rule for typed formulas is replaced by the fidelity pack's.
   math.filter((plugin) => plugin !== mathInlineInputRule),
   // Code highlighting with refractor and the registry's grammars, in place of the Prism
@@ -101,8 +100,6 @@ export function assembleEditor(options: AssemblyOptions): Editor {
     // document is built: without this one bad formula would stop the whole document from
     // opening. KaTeX then shows the source in the error colour instead.
     ctx.set(katexOptionsCtx.key, { throwOnError: false });
-    // The list-item-block component's default labels are the ones wanted ("⦿", the number
-    // and ".", "☑", "□"), and the other packs' defaults stand.
     onMarkdownDelivered(ctx, onMarkdown);
   });
   const loading = reading ? [progressiveLoading(markdown, reading)] : [];

@@ -1,4 +1,3 @@
-import { listItemBlockConfig } from "@milkdown/kit/component/list-item-block";
 import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { listItemSchema } from "@milkdown/kit/preset/commonmark";
 import { $view } from "@milkdown/kit/utils";
@@ -10,17 +9,25 @@ export function labelClass(listType: string, checked: boolean | null | undefined
   return listType === "bullet" ? "bullet" : "ordered";
 }
 
+/** The text of a list item's label: a task's box, else a bullet or the item's number. */
+export function labelText(label: string, listType: string, checked: boolean | null | undefined): string {
+  if (checked === true) return "\u2611";
+  if (checked === false) return "\u25A1";
+  return listType === "bullet" ? "\u29BF" : label;
+}
+
 /**
  * The list-item-block component's view of a list item, drawn with plain elements: the same
  * structure and classes (`milkdown-list-item-block` > `list-item` > `label-wrapper` with
- * the `label` icon, and `children` holding the content) and the component's configured
+ * the `label` icon, and `children` holding the content) and the component's default
  * labels. The component mounts a framework app per item and restores, one frame later,
  * the selection it saw when mounting: in a long document that is one app and one extra
  * transaction per item while loading, and a fast typist's letters land before the ones
- * typed in that frame. This view is built synchronously and touches no selection.
+ * typed in that frame. This view is built synchronously and touches no selection; with
+ * it, the component's module (and the framework and sanitiser it brings) stays out of the
+ * start-up code.
  */
-export const listItemView = $view(listItemSchema.node, (ctx) => (initial, view, getPos) => {
-  const { renderLabel } = ctx.get(listItemBlockConfig.key);
+export const listItemView = $view(listItemSchema.node, () => (initial, view, getPos) => {
   const dom = document.createElement("div");
   dom.className = "milkdown-list-item-block";
   const item = dom.appendChild(document.createElement("li"));
@@ -39,7 +46,7 @@ export const listItemView = $view(listItemSchema.node, (ctx) => (initial, view, 
   const draw = () => {
     const { label: text, listType, checked } = node.attrs;
     label.className = `milkdown-icon label ${labelClass(listType, checked)}${view.editable ? "" : " readonly"}`;
-    label.textContent = renderLabel({ label: text, listType, checked, readonly: !view.editable });
+    label.textContent = labelText(text, listType, checked);
   };
   draw();
 

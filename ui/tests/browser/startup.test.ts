@@ -32,7 +32,7 @@ describe("the first frames", () => {
     const page = await start({ cliPath: "/docs/cli.md", files: { "/docs/cli.md": { text: "# Hello\n\nfrom the command line" } } }, FRAME_PROBE);
 
     const frames = await framesUntil(page, "cli.md | Hellofrom the command line");
-    expect(frames[0]).toBe("cli.md | -");
+    expect(frames[0]).toBe("cli.md | Hellofrom the command line");
     expect(frames.filter((frame) => !frame.startsWith("cli.md | ") || frame === "cli.md | ")).toEqual([]);
   });
 
@@ -47,7 +47,7 @@ describe("the first frames", () => {
     );
 
     const frames = await framesUntil(page, "cli.md | restored and named");
-    expect(frames[0]).toBe("cli.md | -");
+    expect(frames[0]).toBe("cli.md | restored and named");
     expect(frames.filter((frame) => !frame.startsWith("cli.md | ") || frame === "cli.md | ")).toEqual([]);
     await page.waitForTabBar("a.md [cli.md]");
   });
@@ -58,7 +58,7 @@ describe("the first frames", () => {
 
     await page.waitForTabBar("[latin.md]");
     const frames = await page.page.evaluate(() => (window as any).__frames as string[]);
-    expect(frames[0]).toBe("Untitled | -");
+    expect(frames[0]).toBe("Untitled | ");
     expect(await page.calls("dialog_message")).toMatchObject([{ args: { title: "인코딩 경고" } }]);
   });
 });

@@ -5,7 +5,7 @@ import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
 import { isLoading, placedPart } from "../loading/progressiveLoading";
-import { grammarRegistry } from "./grammars";
+import { HIGHLIGHTED_LANGUAGES, highlightCode } from "./grammars";
 
 const CODE_BLOCK = "code_block";
 
@@ -24,9 +24,9 @@ function tokensOf(nodes: readonly HighlightedNode[], classes: readonly string[] 
   });
 }
 
-/** A refractor instance and the languages it highlights, names and aliases, compared exactly. */
+/** Highlights code in the languages it lists, names and aliases, compared exactly. */
 interface Highlighter {
-  refractor: Refractor;
+  highlight: typeof highlightCode;
   languages: ReadonlySet<string>;
 }
 
@@ -36,7 +36,7 @@ function blockDecorations(highlighter: Highlighter, block: Node, pos: number): D
   if (!language || !highlighter.languages.has(language)) return [];
   const decorations: Decoration[] = [];
   let from = pos + 1;
-  for (const token of tokensOf(highlighter.refractor.highlight(block.textContent, language).children)) {
+  for (const token of tokensOf(highlighter.highlight(block.textContent, language).children)) {
     const to = from + token.text.length;
     if (token.classes.length > 0) decorations.push(Decoration.inline(from, to, { class: token.classes.join(" ") }));
     from = to;
@@ -129,8 +129,7 @@ function placedFrom(tr: Transaction): number {
  * a long document placed while it is read are highlighted once it is read, in idle time.
  */
 export const codeHighlighting = $prose(() => {
-  const refractor = grammarRegistry();
-  const highlighter = { refractor, languages: new Set(refractor.listLanguages()) };
+  const highlighter: Highlighter = { highlight: highlightCode, languages: HIGHLIGHTED_LANGUAGES };
   return new Plugin<Highlighting>({
     key,
     state: {

@@ -1,10 +1,10 @@
+import { refractor } from "refractor/core";
 import { describe, expect, it } from "vitest";
-import { grammarRegistry } from "./grammars";
+import { HIGHLIGHTED_LANGUAGES, highlightCode } from "./grammars";
 
-// A code block is highlighted when its language is one of `listLanguages()`, compared
-// exactly; these tests pin what that list holds.
-const registry = grammarRegistry();
-const languages = registry.listLanguages();
+// A code block is highlighted when its language is one of these, compared exactly; these
+// tests pin what the list holds.
+const languages = [...HIGHLIGHTED_LANGUAGES];
 
 const EXPECTED = [
   "clike", "c", "cpp", "arduino", "ino", "bash", "sh", "shell", "csharp", "cs", "dotnet",
@@ -18,20 +18,45 @@ const EXPECTED = [
 /** The token classes of `code` highlighted as `language`, each token's classes joined by dots. */
 function tokens(code: string, language: string): string[] {
   const found: string[] = [];
-  const visit = (nodes: ReturnType<typeof registry.highlight>["children"]) => {
+  const visit = (nodes: ReturnType<typeof highlightCode>["children"]) => {
     for (const node of nodes) {
       if (node.type !== "element") continue;
       found.push((node.properties.className as string[]).join("."));
       visit(node.children);
     }
   };
-  visit(registry.highlight(code, language).children);
+  visit(highlightCode(code, language).children);
   return found;
 }
 
-describe("grammarRegistry", () => {
+// The registry is shared by the whole file: these run first, on a registry that has
+// highlighted nothing yet.
+describe("highlightCode registering grammars when their language is first asked for", () => {
+  it("registers a grammar and its base grammars only", () => {
+    expect(tokens("int main() { return 0; }", "cpp")).toContain("token.keyword");
+    expect(["cpp", "c", "clike"].filter((name) => refractor.registered(name))).toEqual(["cpp", "c", "clike"]);
+    expect(["python", "markup", "javascript", "markdown"].filter((name) => refractor.registered(name))).toEqual([]);
+  });
+
+  it("highlights the script and style of HTML alike, whichever language came first", () => {
+    expect(tokens("const a = /x+/g;", "js")).toEqual(expect.arrayContaining(["token.keyword", "token.regex"]));
+    const html = tokens("<script>const a = 1;</script><style>p { color: red; }</style>", "html");
+    expect(html).toEqual(expect.arrayContaining(["token.script", "token.keyword", "token.style", "token.property"]));
+  });
+
+  it("highlights fenced code inside Markdown with the fence's language", () => {
+    expect(refractor.registered("python")).toBe(false);
+    const fenced = highlightCode("```python\ndef f(): pass\n```\n", "md");
+    expect(JSON.stringify(fenced)).toContain("keyword");
+    expect(refractor.registered("python")).toBe(true);
+  });
+});
+
+describe("HIGHLIGHTED_LANGUAGES", () => {
   it("knows exactly the 36 grammars, their aliases and the plain-text names", () => {
     expect([...languages].sort()).toEqual([...EXPECTED].sort());
+    highlightCode("", "markdown");
+    expect(refractor.listLanguages().sort()).toEqual([...EXPECTED].sort());
   });
 
   it.each(["JS", "Js", "Python", "HTML", "mermaid", "extend", "insertBefore", "DFS", "c++", ""])(

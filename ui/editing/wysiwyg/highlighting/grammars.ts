@@ -78,14 +78,43 @@ const GRAMMARS: readonly Syntax[] = [
   vbnet,
 ];
 
+// Grammars that shape others when registered: CSS and JavaScript add their style and
+// script parts to HTML's tags, and JavaScript takes in the regex grammar. They are
+// registered together, in this order, so that each ends as with every grammar registered.
+const WEB: readonly Syntax[] = [clike, markup, css, regex, javascript];
+
+// The names every instance knows, without tokens.
+const PLAIN_NAMES = ["plain", "plaintext", "text", "txt"];
+
 /**
- * The refractor instance that highlights code blocks, with the 36 grammars of the editor
- * and their aliases registered. The names plain, plaintext, text and txt are known to
- * every instance and give no tokens. Refractor keeps one shared registry, so every call
- * gives the same instance.
+ * The grammars `syntax` is highlighted with, in registration order: Markdown highlights
+ * fenced code of every language, so it needs them all; the grammars built on the web
+ * group need the whole group; any other brings its own base grammars itself.
  */
-export function grammarRegistry(): Refractor {
-  for (const grammar of GRAMMARS) refractor.register(grammar);
-  return refractor;
+function grammarsFor(syntax: Syntax): readonly Syntax[] {
+  if (syntax === markdown) return GRAMMARS;
+  if ([...WEB, typescript, less, sass, scss, markupTemplating, php].includes(syntax)) return [...WEB, syntax];
+  return [syntax];
 }
 
+const GRAMMAR_BY_NAME: ReadonlyMap<string, Syntax> = new Map(
+  GRAMMARS.flatMap((syntax) => [syntax.displayName, ...(syntax.aliases ?? [])].map((name): [string, Syntax] => [name, syntax])),
+);
+
+/**
+ * The languages a code block is highlighted in, compared exactly: the 36 grammars of the
+ * editor, their aliases, and the plain-text names, which give no tokens.
+ */
+export const HIGHLIGHTED_LANGUAGES: ReadonlySet<string> = new Set([...GRAMMAR_BY_NAME.keys(), ...PLAIN_NAMES]);
+
+/**
+ * Highlights `code` as `language`, one of `HIGHLIGHTED_LANGUAGES`. A grammar is registered
+ * the first time its language is asked for, most of them on their own: registering all
+ * of them costs the first editor's start tens of milliseconds, mostly for languages its
+ * document never uses. Refractor keeps one shared registry and registers a grammar once.
+ */
+export function highlightCode(code: string, language: string): ReturnType<Refractor["highlight"]> {
+  const syntax = GRAMMAR_BY_NAME.get(language);
+  if (syntax) for (const grammar of grammarsFor(syntax)) refractor.register(grammar);
+  return refractor.highlight(code, language);
+}
