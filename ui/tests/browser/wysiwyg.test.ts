@@ -385,6 +385,43 @@ describe("a long document", () => {
     expect(await saved(page)).toBe(longDocument.replace("Paragraph 3.\n", "Paragraph 3.xyz\n\nnew!\n"));
   });
 
+  it("highlights the code it draws, wherever the view is scrolled, and all of it for printing", async () => {
+    const withCode = Array.from({ length: 300 }, (_, i) => `## Heading ${i}\n\n\`\`\`js\nconst n${i} = ${i};\n\`\`\`\n`).join("\n");
+    const page = await openMarkdown(withCode);
+    await shows(page, "const n0 = 0;");
+    // Every code block drawn shows its keyword as a token.
+    const code = (s: string) => {
+      const blocks = [...document.querySelectorAll(`${s} pre`)];
+      return { drawn: blocks.length, highlighted: blocks.filter((pre) => pre.querySelector(".token.keyword")?.textContent === "const").length };
+    };
+    const allHighlighted = (s: string, last: string) => {
+      const blocks = [...document.querySelectorAll(`${s} pre`)];
+      return blocks.some((pre) => pre.textContent === last) && blocks.every((pre) => pre.querySelector(".token.keyword"));
+    };
+    await page.page.waitForFunction(allHighlighted, {}, DOC, "const n0 = 0;");
+    expect((await page.page.evaluate(code, DOC)).drawn).toBeLessThan(300);
+
+    await page.page.waitForFunction(
+      (s: string) => {
+        const scroller = document.querySelector(".editor-content")!;
+        scroller.scrollTop = scroller.scrollHeight;
+        return document.querySelector(s)!.textContent!.includes("const n299 = 299;");
+      },
+      { timeout: 10000, polling: 100 },
+      DOC,
+    );
+    await page.page.waitForFunction(allHighlighted, {}, DOC, "const n299 = 299;");
+
+    // Printing lays the page out right after this event.
+    const forPrint = await page.page.evaluate((s: string) => {
+      dispatchEvent(new Event("beforeprint"));
+      const blocks = [...document.querySelectorAll(`${s} pre`)];
+      return { drawn: blocks.length, highlighted: blocks.filter((pre) => pre.querySelector(".token.keyword")?.textContent === "const").length };
+    }, DOC);
+    expect(forPrint).toEqual({ drawn: 300, highlighted: 300 });
+    await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
+  });
+
   it("takes Ctrl+End to its last block, and writes an edit there with every block it did not draw", async () => {
     const page = await openMarkdown(longDocument);
     await shows(page, "Paragraph 0.");
