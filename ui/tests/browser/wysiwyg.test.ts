@@ -385,21 +385,31 @@ describe("a long document", () => {
     expect(await saved(page)).toBe(longDocument.replace("Paragraph 3.\n", "Paragraph 3.xyz\n\nnew!\n"));
   });
 
-  it("highlights the code it draws, wherever the view is scrolled, and all of it for printing", async () => {
+  it("highlights the code it draws, wherever the view is scrolled or blocks come into it, and all of it for printing", async () => {
     const withCode = Array.from({ length: 300 }, (_, i) => `## Heading ${i}\n\n\`\`\`js\nconst n${i} = ${i};\n\`\`\`\n`).join("\n");
     const page = await openMarkdown(withCode);
     await shows(page, "const n0 = 0;");
-    // Every code block drawn shows its keyword as a token.
-    const code = (s: string) => {
+    // Every code block drawn is highlighted, and one of them is block `reached` or a later one.
+    const allHighlighted = (s: string, reached: number) => {
       const blocks = [...document.querySelectorAll(`${s} pre`)];
-      return { drawn: blocks.length, highlighted: blocks.filter((pre) => pre.querySelector(".token.keyword")?.textContent === "const").length };
+      const numbers = blocks.map((pre) => Number(/const n(\d+)/.exec(pre.textContent!)![1]));
+      return Math.max(...numbers) >= reached && blocks.every((pre) => pre.querySelector(".token.keyword"));
     };
-    const allHighlighted = (s: string, last: string) => {
-      const blocks = [...document.querySelectorAll(`${s} pre`)];
-      return blocks.some((pre) => pre.textContent === last) && blocks.every((pre) => pre.querySelector(".token.keyword"));
-    };
-    await page.page.waitForFunction(allHighlighted, {}, DOC, "const n0 = 0;");
-    expect((await page.page.evaluate(code, DOC)).drawn).toBeLessThan(300);
+    await page.page.waitForFunction(allHighlighted, {}, DOC, 0);
+
+    // Deleting drawn blocks brings undrawn ones into the drawn part.
+    const drawnSections = await page.page.evaluate((s: string) => {
+      const headings = document.querySelectorAll(`${s} > h2`);
+      const range = document.createRange();
+      range.setStart(headings[1].firstChild!, 0);
+      range.setEnd(headings[headings.length - 2].firstChild!, 0);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+      return headings.length;
+    }, DOC);
+    expect(drawnSections).toBeLessThan(300);
+    await page.page.keyboard.press("Backspace");
+    await page.page.waitForFunction(allHighlighted, {}, DOC, drawnSections);
 
     await page.page.waitForFunction(
       (s: string) => {
@@ -410,7 +420,7 @@ describe("a long document", () => {
       { timeout: 10000, polling: 100 },
       DOC,
     );
-    await page.page.waitForFunction(allHighlighted, {}, DOC, "const n299 = 299;");
+    await page.page.waitForFunction(allHighlighted, {}, DOC, 299);
 
     // Printing lays the page out right after this event.
     const forPrint = await page.page.evaluate((s: string) => {
@@ -418,7 +428,8 @@ describe("a long document", () => {
       const blocks = [...document.querySelectorAll(`${s} pre`)];
       return { drawn: blocks.length, highlighted: blocks.filter((pre) => pre.querySelector(".token.keyword")?.textContent === "const").length };
     }, DOC);
-    expect(forPrint).toEqual({ drawn: 300, highlighted: 300 });
+    expect(forPrint.drawn).toBe(300 - (drawnSections - 3));
+    expect(forPrint.highlighted).toBe(forPrint.drawn);
     await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
   });
 

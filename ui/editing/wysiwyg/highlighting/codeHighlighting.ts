@@ -1,6 +1,6 @@
 import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
-import type { Transaction } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
@@ -76,82 +76,79 @@ function touchedCodeBlocks(tr: Transaction): Map<number, Node> {
   return touched;
 }
 
+const key = new PluginKey<DecorationSet>("QUILLORA_CODE_HIGHLIGHTING");
+
 /**
- * The highlighting: the token marks, and which top-level blocks they cover: the drawn
- * blocks (see `drawnBlocksSignature`) as `covered` says, or null for every block. `stale`
- * tells that parts of a document read in parts were placed since and are not covered yet.
+ * The token marks of the code blocks that `set` has none for, in the top-level blocks
+ * `drawn` says are drawn.
  */
-interface Highlighting {
-  decorations: DecorationSet;
-  covered: string | null;
-  stale: boolean;
-}
-
-const key = new PluginKey<Highlighting>("QUILLORA_CODE_HIGHLIGHTING");
-
-/** The token marks of the code blocks in the top-level blocks `drawn` says are drawn. */
-function drawnDecorations(highlighter: Highlighter, doc: Node, drawn: (index: number) => boolean): DecorationSet {
-  const decorations: Decoration[] = [];
+function missingDecorations(highlighter: Highlighter, doc: Node, drawn: (index: number) => boolean, set: DecorationSet): Decoration[] {
+  const missing: Decoration[] = [];
+  const visit = (block: Node, pos: number) => {
+    if (set.find(pos + 1, pos + block.nodeSize - 1).length === 0) missing.push(...blockDecorations(highlighter, block, pos));
+  };
   doc.forEach((block, offset, index) => {
     if (!drawn(index)) return;
-    if (block.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, block, offset));
+    if (block.type.name === CODE_BLOCK) visit(block, offset);
     else if (!block.isTextblock) {
       block.descendants((node, pos) => {
-        if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, offset + 1 + pos));
+        if (node.type.name === CODE_BLOCK) visit(node, offset + 1 + pos);
         return !node.isTextblock;
       });
     }
   });
-  return DecorationSet.create(doc, decorations);
+  return missing;
 }
 
 /**
  * Highlights fenced code with refractor, the grammars of the registry, as `token` marks.
  * A change re-highlights only the code blocks its steps touched; the marks of the others
  * move with the change, whatever the change does to the rest of the document. A long
- * document that draws only its blocks near the view has only those highlighted: the
- * editor looks at every mark set's entries for each top-level block at each change, so
- * marks for thousands of code blocks out of sight would slow every key press. Blocks
- * are highlighted as they are drawn, each block's tokens worked out once.
+ * document that draws only its blocks near the view has its code highlighted as it is
+ * drawn, each block's tokens worked out once, so the code out of sight (such as the
+ * parts placed while a long document is read) costs nothing until it comes near.
  */
 export const codeHighlighting = $prose(() => {
   const refractor = grammarRegistry();
   const highlighter = { refractor, languages: new Set(refractor.listLanguages()), tokens: new WeakMap<Node, readonly Token[]>() };
-  return new Plugin<Highlighting>({
+  return new Plugin<DecorationSet>({
     key,
     state: {
-      init: (_config, { doc }) => ({ decorations: drawnDecorations(highlighter, doc, () => true), covered: null, stale: false }),
-      apply: (tr, highlighting) => {
-        const redrawn = tr.getMeta(key) as Highlighting | undefined;
-        if (redrawn) return redrawn;
-        if (!tr.docChanged) return highlighting;
-        const next = { ...highlighting, decorations: highlighting.decorations.map(tr.mapping, tr.doc) };
-        // The parts of a document read in parts are highlighted where drawn once all are placed.
-        if (placedPart(tr) !== undefined) return { ...next, stale: true };
+      init: (_config, { doc }) => DecorationSet.create(doc, missingDecorations(highlighter, doc, () => true, DecorationSet.empty)),
+      apply: (tr, set) => {
+        const drawn = tr.getMeta(key) as DecorationSet | undefined;
+        if (drawn) return drawn;
+        if (!tr.docChanged) return set;
+        const next = set.map(tr.mapping, tr.doc);
+        if (placedPart(tr) !== undefined) return next;
         const touched = [...touchedCodeBlocks(tr)];
         if (touched.length === 0) return next;
         // Removed and added all at once: adding to the set once per block compares the
         // new marks with every block of the document each time.
-        const stale = touched.flatMap(([pos, block]) => next.decorations.find(pos + 1, pos + block.nodeSize - 1));
-        const added = touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos));
-        return { ...next, decorations: next.decorations.remove(stale).add(tr.doc, added) };
+        const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));
+        return next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
       },
     },
     props: {
       decorations(state) {
-        return this.getState(state)?.decorations;
+        return this.getState(state);
       },
     },
     view: (view) => {
-      const follow = () => {
-        const { covered, stale } = key.getState(view.state)!;
-        const drawn = drawnBlocksSignature(view.state);
-        if (drawn === covered && !(stale && !isLoading(view.state))) return;
-        const decorations = drawnDecorations(highlighter, view.state.doc, isDrawnBlock(view.state));
-        view.dispatch(view.state.tr.setMeta(key, { decorations, covered: drawn, stale: false }).setMeta("addToHistory", false));
+      // Which blocks were drawn when the marks were last looked at; every block at first.
+      let looked: string | null = null;
+      const follow = (previous?: EditorState) => {
+        const { state } = view;
+        const drawn = drawnBlocksSignature(state);
+        const placedAll = previous !== undefined && isLoading(previous) && !isLoading(state);
+        if (drawn === looked && !placedAll) return;
+        looked = drawn;
+        const set = key.getState(state)!;
+        const missing = missingDecorations(highlighter, state.doc, isDrawnBlock(state), set);
+        if (missing.length > 0) view.dispatch(state.tr.setMeta(key, set.add(state.doc, missing)).setMeta("addToHistory", false));
       };
       follow();
-      return { update: follow };
+      return { update: (_view, previous) => follow(previous) };
     },
   });
 });
