@@ -12,6 +12,8 @@ export interface TypingFigures {
   latencies: number[];
   longestTask: number;
   longTasks: number;
+  /** The longest main-thread task from the start of the probe to the first key (scrolling to the place typed at). */
+  longestTaskBeforeTyping: number;
 }
 
 /**
@@ -21,7 +23,7 @@ export interface TypingFigures {
  */
 export async function startTypingProbe(page: Page): Promise<void> {
   await page.evaluate(() => {
-    const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now() };
+    const probe = { latencies: [] as number[], longest: 0, longTasks: 0, beat: performance.now(), from: 0, beforeTyping: 0 };
     (window as any).__probe = probe;
     addEventListener(
       "keydown",
@@ -33,13 +35,14 @@ export async function startTypingProbe(page: Page): Promise<void> {
     );
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
+        if (entry.startTime < probe.from) continue;
         probe.longTasks++;
         probe.longest = Math.max(probe.longest, entry.duration);
       }
     }).observe({ entryTypes: ["longtask"] });
     const heartbeat = () => {
       const now = performance.now();
-      probe.longest = Math.max(probe.longest, now - probe.beat - 5);
+      probe.longest = Math.max(probe.longest, now - Math.max(probe.beat, probe.from) - 5);
       probe.beat = now;
       setTimeout(heartbeat, 5);
     };
@@ -51,14 +54,15 @@ export async function startTypingProbe(page: Page): Promise<void> {
 export function typingProbeFigures(page: Page): Promise<TypingFigures> {
   return page.evaluate(() => {
     const probe = (window as any).__probe;
-    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks };
+    return { latencies: probe.latencies, longestTask: probe.longest, longTasks: probe.longTasks, longestTaskBeforeTyping: probe.beforeTyping };
   });
 }
 
 /**
  * Types `text` into a paragraph in the middle of the open Markdown document, `delay` ms
  * between keys and `pauseMs` more after every `pauseEvery` keys (0: no pauses), and gives
- * every key's time to paint and the longest main-thread task meanwhile and for 1 s after.
+ * every key's time to paint and the longest main-thread task meanwhile and for 1 s after
+ * (and apart from those, the longest task while the view went to the middle).
  */
 export async function typingFigures(
   app: Quillora,
@@ -83,6 +87,13 @@ export async function typingFigures(
     getSelection()!.addRange(range);
   });
   await page.focus(".editor-content .ProseMirror");
+  await page.evaluate(() => {
+    const probe = (window as any).__probe;
+    probe.beforeTyping = probe.longest;
+    probe.longest = 0;
+    probe.longTasks = 0;
+    probe.from = performance.now();
+  });
   for (let at = 0; at < text.length; at += pauseEvery || text.length) {
     await page.keyboard.type(text.slice(at, at + (pauseEvery || text.length)), { delay });
     if (pauseMs > 0) await new Promise((r) => setTimeout(r, pauseMs));

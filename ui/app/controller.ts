@@ -6,7 +6,7 @@ import type { DialogLabels, Store, TabManager } from "../documents";
 import { createStore } from "../documents";
 import type { CodeEditorHandle, EditorHandle } from "../editing";
 import { fillPlaceholder, translate } from "../i18n";
-import { countText, parseWordTarget } from "../writing";
+import { createTextCounter, parseWordTarget } from "../writing";
 import type { TextCounts } from "../writing";
 import { ignoreFailure } from "./async";
 import { APP_VERSION } from "./dialogs";
@@ -152,11 +152,13 @@ export function whatsNewVersion(stored: string | null, current: string): string 
 
 /** Makes the controller with its settings read from the store, before the first paint. */
 export function createController({ manager, host, settings, platform, hooks = defaultHooks }: ControllerOptions): Controller {
+  // Each report of a long document differs from the text counted before in a few lines.
+  const countsOf = createTextCounter();
   const view = createStore<ViewState>({
     ...readViewSettings(settings),
     focusMode: false,
     // The counts follow the document shown, from the first paint on.
-    counts: countText(manager.content),
+    counts: countsOf(manager.content),
     selectionCount: 0,
     toast: null,
     aboutVisible: false,
@@ -210,7 +212,7 @@ export function createController({ manager, host, settings, platform, hooks = de
     });
   }
 
-  const recount = () => set({ counts: countText(manager.content) });
+  const recount = () => set({ counts: countsOf(manager.content) });
 
   // Find goes to the view showing the active tab: the code editor's own panel, prompts over
   // the plain text area (which also stands in for a Markdown tab the WYSIWYG editor cannot
@@ -371,12 +373,12 @@ export function createController({ manager, host, settings, platform, hooks = de
     commands,
     editorChanged(text) {
       manager.setContent(text);
-      set({ counts: countText(text) });
+      set({ counts: countsOf(text) });
     },
     editorChangedIn(tabId, text) {
       if (tabId === manager.activeTabId) {
         manager.setContent(text);
-        set({ counts: countText(text) });
+        set({ counts: countsOf(text) });
         return;
       }
       const tab = manager.tabs.find((t) => t.id === tabId);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { countText, readingMinutes } from "./counts";
+import { countText, createTextCounter, readingMinutes } from "./counts";
 
 describe("countText", () => {
   it.each([
@@ -60,5 +60,42 @@ describe("readingMinutes", () => {
   it("reads 401 counted words as three minutes and 400 as two", () => {
     expect(readingMinutes(countText("word ".repeat(401)).words)).toBe(3);
     expect(readingMinutes(countText("word\n".repeat(400)).words)).toBe(2);
+  });
+});
+
+describe("createTextCounter", () => {
+  it.each([
+    ["a word typed into the middle of a line", "one two\nthree four\n", "one two\nthree new four\n"],
+    ["two words joined by deleting the space between them", "alpha beta\ngamma", "alphabeta\ngamma"],
+    ["a line feed typed into a word", "one two three", "one tw\no three"],
+    ["a line feed deleted between two words", "a\nb\nc", "ab\nc"],
+    ["text typed at the start", "b c\n", "a b c\n"],
+    ["text typed at the end", "a b", "a b c\n\n"],
+    ["the same letter typed again in a run of it", "aaa\n\nbbb", "aaaa\n\nbbb"],
+    ["everything replaced", "# 제목\n\n본문입니다\n", "- x\n- y"],
+    ["everything deleted", "a b\nc", ""],
+    ["a white space character only", "a b", "a\u3000b"],
+  ])("counts %s as countText does", (_name, before, after) => {
+    const count = createTextCounter();
+    expect(count(before)).toEqual(countText(before));
+    expect(count(after)).toEqual(countText(after));
+    expect(count(before)).toEqual(countText(before));
+  });
+
+  it("follows a long run of edits anywhere in a text", () => {
+    const count = createTextCounter();
+    const pieces = ["word ", "\n", "\n\n", "한국어 ", "  ", "x", "\t", "😀"];
+    let text = "The quick brown fox\njumps over\n\nthe lazy dog.\n";
+    let seed = 7;
+    const next = (below: number) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % below;
+    };
+    for (let edit = 0; edit < 300; edit++) {
+      const at = next(text.length + 1);
+      const removed = next(4);
+      text = text.slice(0, at) + (next(3) === 0 ? "" : pieces[next(pieces.length)]) + text.slice(at + removed);
+      expect(count(text)).toEqual(countText(text));
+    }
   });
 });

@@ -58,6 +58,60 @@ export function countText(text: string): TextCounts {
   return { chars: text.length, words, lines };
 }
 
+// How long the start of `a` and of `b` are the same, compared a stretch at a time: the
+// engine compares strings much faster than a loop over their code units.
+function commonPrefixLength(a: string, b: string): number {
+  let low = 0;
+  let high = Math.min(a.length, b.length);
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (a.slice(low, middle) === b.slice(low, middle)) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// How long the end of `a` and of `b` are the same, `most` at most.
+function commonSuffixLength(a: string, b: string, most: number): number {
+  let low = 0;
+  let high = most;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (a.slice(a.length - middle, a.length - low) === b.slice(b.length - middle, b.length - low)) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+/**
+ * `countText` for texts given one after another that differ in a few lines, as a document
+ * reported after each pause in typing does: only the lines that differ from the text
+ * counted before are counted, since a word never runs over a line feed.
+ */
+export function createTextCounter(): (text: string) => TextCounts {
+  let last = "";
+  let lastCounts = countText(last);
+  return (text) => {
+    if (text === last) return lastCounts;
+    const prefix = commonPrefixLength(last, text);
+    const suffix = commonSuffixLength(last, text, Math.min(last.length, text.length) - prefix);
+    // The lines the difference lies on, in each text; the same text comes before and after them.
+    const start = prefix === 0 ? 0 : last.lastIndexOf("\n", prefix - 1) + 1;
+    const lineFeed = last.indexOf("\n", last.length - suffix);
+    const lastEnd = lineFeed < 0 ? last.length : lineFeed;
+    const end = text.length - (last.length - lastEnd);
+    const removed = countText(last.slice(start, lastEnd));
+    const added = countText(text.slice(start, end));
+    lastCounts = {
+      chars: text.length,
+      words: lastCounts.words - removed.words + added.words,
+      lines: lastCounts.lines - removed.lines + added.lines,
+    };
+    last = text;
+    return lastCounts;
+  };
+}
+
 /** The estimated reading time in whole minutes: `words` / 200 rounded up, at least 1. */
 export function readingMinutes(words: number): number {
   return Math.max(1, Math.ceil(words / WORDS_PER_MINUTE));

@@ -1,4 +1,4 @@
-export { countText, readingMinutes, EMPTY_COUNTS } from "./counts";
+export { countText, createTextCounter, readingMinutes, EMPTY_COUNTS } from "./counts";
 export type { TextCounts } from "./counts";
 export {
   WORD_TARGET_KEY,

@@ -7,6 +7,7 @@ import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
 import { placedPart } from "./loading/progressiveLoading";
+import { stepsTouch } from "./stepsTouch";
 
 /** The id a heading's text gives: lower-cased, trimmed, every run of white space a hyphen-minus. */
 export function headingId(text: string): string {
@@ -42,27 +43,9 @@ function headingsOf(doc: ProseNode): { node: ProseNode; pos: number }[] {
   return found;
 }
 
-function rangeHasHeading(doc: ProseNode, from: number, to: number): boolean {
-  let found = false;
-  doc.nodesBetween(from, Math.min(to, doc.content.size), (node) => {
-    if (found) return false;
-    if (node.type.name === "heading") found = true;
-    return !found;
-  });
-  return found;
-}
-
 /** Whether `tr` replaced anything in or around a heading, before or after its steps. */
 export function touchesHeading(tr: Transaction): boolean {
-  return tr.steps.some((step, index) => {
-    const before = tr.docs[index]!;
-    const after = tr.docs[index + 1] ?? tr.doc;
-    let touched = false;
-    step.getMap().forEach((oldStart, oldEnd, newStart, newEnd) => {
-      touched ||= rangeHasHeading(before, oldStart, oldEnd) || rangeHasHeading(after, newStart, newEnd);
-    });
-    return touched;
-  });
+  return stepsTouch(tr, (node) => node.type.name === "heading");
 }
 
 /** The transaction that gives every heading its id, or null when all are right. Kept out of the undo history. */

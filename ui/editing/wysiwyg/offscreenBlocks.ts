@@ -158,6 +158,21 @@ function blockViews(schema: Schema): Record<string, NodeViewConstructor> {
 }
 
 /**
+ * Which top-level blocks of `state` are drawn, as a text that changes whenever they do;
+ * null while every block is drawn.
+ */
+export function drawnBlocksSignature(state: EditorState): string | null {
+  const skipped = key.getState(state)?.skipped ?? [];
+  return skipped.length === 0 ? null : skipped.map(({ from, to }) => `${from}-${to}`).join(",");
+}
+
+/** Tells by index whether a top-level block of `state` is drawn. */
+export function isDrawnBlock(state: EditorState): (index: number) => boolean {
+  const skipped = key.getState(state)?.skipped ?? [];
+  return (index) => !skipped.some(({ from, to }) => index >= from && index <= to);
+}
+
+/**
  * Where the top-level block at `index` is on screen. A drawn block has a box of its own;
  * the blocks of a skipped run lie one under another from the top of the run's box.
  */

@@ -385,6 +385,54 @@ describe("a long document", () => {
     expect(await saved(page)).toBe(longDocument.replace("Paragraph 3.\n", "Paragraph 3.xyz\n\nnew!\n"));
   });
 
+  it("highlights the code it draws, wherever the view is scrolled or blocks come into it, and all of it for printing", async () => {
+    const withCode = Array.from({ length: 300 }, (_, i) => `## Heading ${i}\n\n\`\`\`js\nconst n${i} = ${i};\n\`\`\`\n`).join("\n");
+    const page = await openMarkdown(withCode);
+    await shows(page, "const n0 = 0;");
+    // Every code block drawn is highlighted, and one of them is block `reached` or a later one.
+    const allHighlighted = (s: string, reached: number) => {
+      const blocks = [...document.querySelectorAll(`${s} pre`)];
+      const numbers = blocks.map((pre) => Number(/const n(\d+)/.exec(pre.textContent!)![1]));
+      return Math.max(...numbers) >= reached && blocks.every((pre) => pre.querySelector(".token.keyword"));
+    };
+    await page.page.waitForFunction(allHighlighted, {}, DOC, 0);
+
+    // Deleting drawn blocks brings undrawn ones into the drawn part.
+    const drawnSections = await page.page.evaluate((s: string) => {
+      const headings = document.querySelectorAll(`${s} > h2`);
+      const range = document.createRange();
+      range.setStart(headings[1].firstChild!, 0);
+      range.setEnd(headings[headings.length - 2].firstChild!, 0);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+      return headings.length;
+    }, DOC);
+    expect(drawnSections).toBeLessThan(300);
+    await page.page.keyboard.press("Backspace");
+    await page.page.waitForFunction(allHighlighted, {}, DOC, drawnSections);
+
+    await page.page.waitForFunction(
+      (s: string) => {
+        const scroller = document.querySelector(".editor-content")!;
+        scroller.scrollTop = scroller.scrollHeight;
+        return document.querySelector(s)!.textContent!.includes("const n299 = 299;");
+      },
+      { timeout: 10000, polling: 100 },
+      DOC,
+    );
+    await page.page.waitForFunction(allHighlighted, {}, DOC, 299);
+
+    // Printing lays the page out right after this event.
+    const forPrint = await page.page.evaluate((s: string) => {
+      dispatchEvent(new Event("beforeprint"));
+      const blocks = [...document.querySelectorAll(`${s} pre`)];
+      return { drawn: blocks.length, highlighted: blocks.filter((pre) => pre.querySelector(".token.keyword")?.textContent === "const").length };
+    }, DOC);
+    expect(forPrint.drawn).toBe(300 - (drawnSections - 3));
+    expect(forPrint.highlighted).toBe(forPrint.drawn);
+    await page.page.evaluate(() => dispatchEvent(new Event("afterprint")));
+  });
+
   it("takes Ctrl+End to its last block, and writes an edit there with every block it did not draw", async () => {
     const page = await openMarkdown(longDocument);
     await shows(page, "Paragraph 0.");

@@ -42,19 +42,39 @@ interface Scan {
   headings: Located[];
 }
 
+const KINDS = ["diagrams", "tocMarkers", "headings"] as const;
+
+// What each top-level block holds, positions counted from the block's start: an unchanged
+// block is the same node in every later document, so a pass after an edit reads only the
+// blocks the edit made anew.
+const scannedBlocks = new WeakMap<Node, Scan>();
+
 // Walks the blocks only: inline content is never entered, and a textblock's text is read
 // only where a block might be a marker.
-function scan(doc: Node): Scan {
-  const found: Scan = { diagrams: [], tocMarkers: [], headings: [] };
-  doc.descendants((node, pos) => {
+function scanBlock(block: Node): Scan {
+  let found = scannedBlocks.get(block);
+  if (found) return found;
+  const inBlock: Scan = { diagrams: [], tocMarkers: [], headings: [] };
+  const visit = (node: Node, pos: number) => {
     if (node.type.name === "code_block") {
-      if (node.attrs.language === "mermaid") found.diagrams.push({ node, pos });
+      if (node.attrs.language === "mermaid") inBlock.diagrams.push({ node, pos });
     } else if (node.type.name === "heading") {
-      found.headings.push({ node, pos });
+      inBlock.headings.push({ node, pos });
     } else if (node.type.name === "paragraph") {
-      if (node.content.size <= TOC_MARKER_MAX_SIZE && isTocMarker(node.textContent)) found.tocMarkers.push({ node, pos });
+      if (node.content.size <= TOC_MARKER_MAX_SIZE && isTocMarker(node.textContent)) inBlock.tocMarkers.push({ node, pos });
     }
     return !node.isTextblock && !node.isAtom;
+  };
+  if (visit(block, 0)) block.descendants((node, pos) => visit(node, pos + 1));
+  scannedBlocks.set(block, (found = inBlock));
+  return found;
+}
+
+function scan(doc: Node): Scan {
+  const found: Scan = { diagrams: [], tocMarkers: [], headings: [] };
+  doc.forEach((block, offset) => {
+    const inBlock = scanBlock(block);
+    for (const kind of KINDS) for (const { node, pos } of inBlock[kind]) found[kind].push({ node, pos: offset + pos });
   });
   return found;
 }
@@ -156,7 +176,7 @@ class DecorationPass {
       decorations.push(hide(block, key), panel(block.pos + block.node.nodeSize, drawn, key));
     }
 
-    if (found.headings.length > 0) {
+    if (found.headings.length > 0 && found.tocMarkers.length > 0) {
       const entries: TocEntry[] = found.headings.map(({ node }) => ({ level: node.attrs.level as number, text: node.textContent }));
       const key = `toc:${JSON.stringify(entries)}`;
       for (const marker of found.tocMarkers) {

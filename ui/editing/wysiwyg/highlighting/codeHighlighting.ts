@@ -1,10 +1,11 @@
 import type { Node } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
-import type { Transaction } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
 import { isLoading, placedPart } from "../loading/progressiveLoading";
+import { drawnBlocksSignature, isDrawnBlock } from "../offscreenBlocks";
 import { HIGHLIGHTED_LANGUAGES, highlightCode } from "./grammars";
 
 const CODE_BLOCK = "code_block";
@@ -24,33 +25,34 @@ function tokensOf(nodes: readonly HighlightedNode[], classes: readonly string[] 
   });
 }
 
-/** Highlights code in the languages it lists, names and aliases, compared exactly. */
+/**
+ * The highlighting function and the languages it highlights, names and aliases, compared
+ * exactly, with the tokens of each code block highlighted so far: a block is the same
+ * node for as long as it is unchanged.
+ */
 interface Highlighter {
   highlight: typeof highlightCode;
   languages: ReadonlySet<string>;
+  tokens: WeakMap<Node, readonly Token[]>;
 }
 
 /** The token marks of the code block at `pos`: none when its language is not listed. */
 function blockDecorations(highlighter: Highlighter, block: Node, pos: number): Decoration[] {
   const { language } = block.attrs as { language?: string };
   if (!language || !highlighter.languages.has(language)) return [];
+  let tokens = highlighter.tokens.get(block);
+  if (!tokens) {
+    tokens = tokensOf(highlighter.highlight(block.textContent, language).children);
+    highlighter.tokens.set(block, tokens);
+  }
   const decorations: Decoration[] = [];
   let from = pos + 1;
-  for (const token of tokensOf(highlighter.highlight(block.textContent, language).children)) {
+  for (const token of tokens) {
     const to = from + token.text.length;
     if (token.classes.length > 0) decorations.push(Decoration.inline(from, to, { class: token.classes.join(" ") }));
     from = to;
   }
   return decorations;
-}
-
-function documentDecorations(highlighter: Highlighter, doc: Node): DecorationSet {
-  const decorations: Decoration[] = [];
-  doc.descendants((node, pos) => {
-    if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, pos));
-    return !node.isTextblock;
-  });
-  return DecorationSet.create(doc, decorations);
 }
 
 /** The code blocks of the new document that a transaction's steps touched, by position. */
@@ -74,108 +76,78 @@ function touchedCodeBlocks(tr: Transaction): Map<number, Node> {
   return touched;
 }
 
+const key = new PluginKey<DecorationSet>("QUILLORA_CODE_HIGHLIGHTING");
+
 /**
- * The highlighting: the token marks, and where the code blocks not highlighted yet start
- * (those placed while a long document is read in parts), or null when there are none.
+ * The token marks of the code blocks that `set` has none for, in the top-level blocks
+ * `drawn` says are drawn.
  */
-interface Highlighting {
-  decorations: DecorationSet;
-  behindFrom: number | null;
-}
-
-const key = new PluginKey<Highlighting>("QUILLORA_CODE_HIGHLIGHTING");
-
-// Code blocks highlighted after a long document is read, by idle task: about this long each.
-const CATCH_UP_BUDGET_MS = 20;
-
-/** Highlights the code blocks of `doc` from `from` on, for about the budget; gives where it stopped, or null at the end. */
-function catchUp(highlighter: Highlighter, doc: Node, from: number, decorations: DecorationSet): Highlighting {
-  const started = performance.now();
-  // From the start of the top-level block holding `from`, or from `from` between blocks.
-  const $from = doc.resolve(from);
-  let pos = $from.depth === 0 ? from : $from.before(1);
-  const added: Decoration[] = [];
-  let next = decorations;
-  for (let index = $from.index(0); index < doc.childCount; index++) {
-    if (performance.now() - started > CATCH_UP_BUDGET_MS) return { decorations: next.add(doc, added), behindFrom: pos };
-    const block = doc.child(index);
-    block.descendants((node, offset) => {
-      if (node.type.name !== CODE_BLOCK) return !node.isTextblock;
-      const at = pos + 1 + offset;
-      next = next.remove(next.find(at + 1, at + node.nodeSize - 1));
-      added.push(...blockDecorations(highlighter, node, at));
-      return false;
-    });
-    if (block.type.name === CODE_BLOCK) {
-      next = next.remove(next.find(pos + 1, pos + block.nodeSize - 1));
-      added.push(...blockDecorations(highlighter, block, pos));
+function missingDecorations(highlighter: Highlighter, doc: Node, drawn: (index: number) => boolean, set: DecorationSet): Decoration[] {
+  const missing: Decoration[] = [];
+  const visit = (block: Node, pos: number) => {
+    if (set.find(pos + 1, pos + block.nodeSize - 1).length === 0) missing.push(...blockDecorations(highlighter, block, pos));
+  };
+  doc.forEach((block, offset, index) => {
+    if (!drawn(index)) return;
+    if (block.type.name === CODE_BLOCK) visit(block, offset);
+    else if (!block.isTextblock) {
+      block.descendants((node, pos) => {
+        if (node.type.name === CODE_BLOCK) visit(node, offset + 1 + pos);
+        return !node.isTextblock;
+      });
     }
-    pos += block.nodeSize;
-  }
-  return { decorations: next.add(doc, added), behindFrom: null };
-}
-
-/** Where the first step of `tr` put new content, in the document it makes. */
-function placedFrom(tr: Transaction): number {
-  let from = tr.doc.content.size;
-  tr.steps[0]?.getMap().forEach((_oldFrom, _oldTo, newFrom) => (from = Math.min(from, newFrom)));
-  return tr.mapping.slice(1).map(from, -1);
+  });
+  return missing;
 }
 
 /**
  * Highlights fenced code with refractor, the grammars of the registry, as `token` marks.
  * A change re-highlights only the code blocks its steps touched; the marks of the others
- * move with the change, whatever the change does to the rest of the document. The parts of
- * a long document placed while it is read are highlighted once it is read, in idle time.
+ * move with the change, whatever the change does to the rest of the document. A long
+ * document that draws only its blocks near the view has its code highlighted as it is
+ * drawn, each block's tokens worked out once, so the code out of sight (such as the
+ * parts placed while a long document is read) costs nothing until it comes near.
  */
 export const codeHighlighting = $prose(() => {
-  const highlighter: Highlighter = { highlight: highlightCode, languages: HIGHLIGHTED_LANGUAGES };
-  return new Plugin<Highlighting>({
+  const highlighter: Highlighter = { highlight: highlightCode, languages: HIGHLIGHTED_LANGUAGES, tokens: new WeakMap<Node, readonly Token[]>() };
+  return new Plugin<DecorationSet>({
     key,
     state: {
-      init: (_config, { doc }) => ({ decorations: documentDecorations(highlighter, doc), behindFrom: null }),
-      apply: (tr, { decorations, behindFrom }) => {
-        const caughtUp = tr.getMeta(key) as Highlighting | undefined;
-        if (caughtUp) return caughtUp;
-        if (!tr.docChanged) return { decorations, behindFrom };
-        let next = decorations.map(tr.mapping, tr.doc);
-        const behind = behindFrom === null ? null : tr.mapping.map(behindFrom, -1);
-        if (placedPart(tr) !== undefined) {
-          const placed = placedFrom(tr);
-          return { decorations: next, behindFrom: behind === null ? placed : Math.min(behind, placed) };
-        }
+      init: (_config, { doc }) => DecorationSet.create(doc, missingDecorations(highlighter, doc, () => true, DecorationSet.empty)),
+      apply: (tr, set) => {
+        const drawn = tr.getMeta(key) as DecorationSet | undefined;
+        if (drawn) return drawn;
+        if (!tr.docChanged) return set;
+        const next = set.map(tr.mapping, tr.doc);
+        if (placedPart(tr) !== undefined) return next;
         const touched = [...touchedCodeBlocks(tr)];
-        if (touched.length === 0) return { decorations: next, behindFrom: behind };
+        if (touched.length === 0) return next;
         // Removed and added all at once: adding to the set once per block compares the
         // new marks with every block of the document each time.
         const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));
-        next = next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
-        return { decorations: next, behindFrom: behind };
+        return next.remove(stale).add(tr.doc, touched.flatMap(([pos, block]) => blockDecorations(highlighter, block, pos)));
       },
     },
     props: {
       decorations(state) {
-        return this.getState(state)?.decorations;
+        return this.getState(state);
       },
     },
     view: (view) => {
-      let idle: number | undefined;
-      const schedule = () => {
-        const { behindFrom } = key.getState(view.state)!;
-        if (behindFrom === null || isLoading(view.state) || idle !== undefined) return;
-        idle = requestIdleCallback(() => {
-          idle = undefined;
-          const { decorations, behindFrom: from } = key.getState(view.state)!;
-          if (from === null || isLoading(view.state)) return;
-          view.dispatch(view.state.tr.setMeta(key, catchUp(highlighter, view.state.doc, from, decorations)).setMeta("addToHistory", false));
-        });
+      // Which blocks were drawn when the marks were last looked at; every block at first.
+      let looked: string | null = null;
+      const follow = (previous?: EditorState) => {
+        const { state } = view;
+        const drawn = drawnBlocksSignature(state);
+        const placedAll = previous !== undefined && isLoading(previous) && !isLoading(state);
+        if (drawn === looked && !placedAll) return;
+        looked = drawn;
+        const set = key.getState(state)!;
+        const missing = missingDecorations(highlighter, state.doc, isDrawnBlock(state), set);
+        if (missing.length > 0) view.dispatch(state.tr.setMeta(key, set.add(state.doc, missing)).setMeta("addToHistory", false));
       };
-      return {
-        update: schedule,
-        destroy: () => {
-          if (idle !== undefined) cancelIdleCallback(idle);
-        },
-      };
+      follow();
+      return { update: (_view, previous) => follow(previous) };
     },
   });
 });

@@ -3,14 +3,21 @@ import type { MilkdownPlugin } from "@milkdown/kit/ctx";
 import { keepTableAlignPlugin, tableEditingPlugin } from "@milkdown/kit/preset/gfm";
 import { Plugin } from "@milkdown/kit/prose/state";
 import type { Transaction } from "@milkdown/kit/prose/state";
+import { stepsTouch } from "../stepsTouch";
 import { placedPart } from "./progressiveLoading";
 
 type FrameworkPlugin = typeof keepTableAlignPlugin;
 
 const onlyPlacedParts = (transactions: readonly Transaction[]) => transactions.every((tr) => placedPart(tr) !== undefined);
 
+// The plugins compare the whole document before and after, which costs every key press
+// in a long document; tables need fixing only after a change in or around one (a change
+// of the selection alone may still need setting right in a table).
+const leavesTablesAlone = (transactions: readonly Transaction[]) =>
+  transactions.every((tr) => tr.docChanged && !stepsTouch(tr, (node) => node.type.spec.tableRole !== undefined));
+
 // The framework's `plugin`, registered as the framework registers it, with its appending
-// of transactions left out after the placing of parts.
+// of transactions left out after the placing of parts and after changes away from tables.
 function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
   return (ctx) => {
     const register = plugin(ctx);
@@ -20,7 +27,8 @@ function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
       const append = framework.spec.appendTransaction!;
       const wrapped = new Plugin({
         ...framework.spec,
-        appendTransaction: (transactions, old, state) => (onlyPlacedParts(transactions) ? null : append.call(framework, transactions, old, state)),
+        appendTransaction: (transactions, old, state) =>
+          onlyPlacedParts(transactions) || leavesTablesAlone(transactions) ? null : append.call(framework, transactions, old, state),
       });
       ctx.update(prosePluginsCtx, (plugins) => plugins.map((registered) => (registered === framework ? wrapped : registered)));
       return () => {
@@ -39,6 +47,7 @@ export const PLUGINS_OUTSIDE_PLACED_PARTS: readonly FrameworkPlugin[] = [keepTab
  * the parts of a document read in parts: they walk every node a change put in (most of
  * the placing's time), and the tables read there must stay as read, as those of a document
  * read whole do (a table with only a header row would get an empty row, and not be
- * written back as it was). Register in place of the framework's plugins.
+ * written back as it was). They are left out too after changes that touch no table.
+ * Register in place of the framework's plugins.
  */
 export const tablePlugins: MilkdownPlugin[] = PLUGINS_OUTSIDE_PLACED_PARTS.map(outsidePlacedParts);
