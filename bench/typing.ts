@@ -71,6 +71,11 @@ export async function typingFigures(
     const scroller = document.querySelector(".editor-content")!;
     scroller.scrollTop = scroller.scrollHeight / 2;
   });
+  // The blocks there are drawn once the editor has caught up with the scroll.
+  await page.waitForFunction(
+    () => [...document.querySelectorAll(".editor-content .ProseMirror > p")].some((p) => p.getBoundingClientRect().bottom > innerHeight / 2),
+    { timeout: 120_000 },
+  );
   await new Promise((r) => setTimeout(r, 1000));
   await page.evaluate(() => {
     const doc = document.querySelector(".editor-content .ProseMirror")!;

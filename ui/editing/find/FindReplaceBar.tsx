@@ -63,7 +63,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     const { count: { total, current }, view: target } = latest.current;
     if (total === 0 || !target) return;
     const next = forward ? (current === total ? 1 : current + 1) : current === 1 ? total : current - 1;
-    markCurrent(target, current - 1, next - 1);
+    markCurrent(target, next - 1);
     show({ total, current: next });
     scrollToMatch(target, next - 1);
   }

@@ -4,43 +4,25 @@ import { closeHistory } from "@milkdown/kit/prose/history";
 import { Mark } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { ReplaceStep } from "@milkdown/kit/prose/transform";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
 import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
+import type { Highlights } from "../wysiwyg/highlights";
 import { finishLoading } from "../wysiwyg/loading/progressiveLoading";
-import { drawBlockAt } from "../wysiwyg/offscreenBlocks";
+import { drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
+import { markTextOnly } from "../wysiwyg/textOnlyChanges";
 import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
+import { firstAtOrAfter, mapMatches } from "./matchPositions";
 
 const CURRENT_STYLE = "background: #ff9632; color: #333; border-radius: 2px";
 const OTHER_STYLE = "background: #ffff00; color: #333; border-radius: 2px";
 
-interface MatchSpec {
-  matchIndex: number;
-}
-
 function highlight(from: number, to: number, index: number, current: boolean): Decoration {
-  const attrs = { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE };
-  return Decoration.inline(from, to, attrs, { matchIndex: index } satisfies MatchSpec);
-}
-
-// The highlights of a set by match index (a match deleted by an edit since has none),
-// worked out once per set: stepping through the matches asks for two of them each time.
-const indexedSets = new WeakMap<DecorationSet, readonly (Decoration | undefined)[]>();
-
-/** Where the current highlights were found: while the document is still that one, every highlight holds a match. */
-const searchedDocs = new WeakMap<DecorationSet, Node>();
-
-function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
-  let list = indexedSets.get(set);
-  if (!list) {
-    const indexed: (Decoration | undefined)[] = [];
-    for (const decoration of set.find()) indexed[(decoration.spec as MatchSpec).matchIndex] = decoration;
-    indexedSets.set(set, (list = indexed));
-  }
-  return list;
+  return Decoration.inline(from, to, { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE });
 }
 
 // The decoration set's own constructor, from its local decorations and its children's
@@ -48,23 +30,75 @@ function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
 const makeSet = DecorationSet as unknown as new (local: Decoration[], children: (number | DecorationSet)[]) => DecorationSet;
 
 /**
- * The highlights of the matches at `starts`, each `length` long, built block by block:
- * building a set over the whole document at once compares every decoration with every
- * top-level block, which takes seconds for a query found all over a long document.
+ * The matches of one search, numbered from 0 in document order, as plain positions: the
+ * count, the numbering and every match's place come from them, and they follow edits
+ * cheaply. Decorations are built only for the blocks the view draws (a long document
+ * skips those far from the visible part), so a query found all over it costs little
+ * more than the search.
  */
-function setOfBlocks(doc: Node, starts: readonly number[], length: number): DecorationSet {
-  const children: (number | DecorationSet)[] = [];
-  let next = 0;
-  doc.forEach((block, offset) => {
-    const end = offset + block.nodeSize;
-    const inside: Decoration[] = [];
-    for (; next < starts.length && starts[next] < end; next++) {
-      const from = starts[next] - offset - 1;
-      inside.push(highlight(from, from + length, next, next === 0));
-    }
-    if (inside.length > 0) children.push(offset, end, DecorationSet.create(block, inside));
-  });
-  return children.length > 0 ? new makeSet([], children) : DecorationSet.empty;
+class FoundMatches implements Highlights {
+  private drawn?: { doc: Node; skipped: readonly unknown[]; set: DecorationSet };
+
+  constructor(
+    private readonly starts: Int32Array,
+    private readonly ends: Int32Array,
+    readonly current: number,
+    /** The document searched: while it is the one shown, every match holds the query. */
+    readonly searched: Node,
+  ) {}
+
+  get count(): number {
+    return this.starts.length;
+  }
+
+  /** Where match `index` is now; undefined when an edit since the search deleted its text. */
+  at(index: number): { from: number; to: number } | undefined {
+    if (!(index >= 0 && index < this.starts.length) || this.ends[index] <= this.starts[index]) return undefined;
+    return { from: this.starts[index], to: this.ends[index] };
+  }
+
+  /** The starts of every match, in order, while nothing has changed the document searched. */
+  startsIn(doc: Node): number[] | null {
+    return doc === this.searched ? Array.from(this.starts) : null;
+  }
+
+  withCurrent(index: number): FoundMatches {
+    return new FoundMatches(this.starts, this.ends, index, this.searched);
+  }
+
+  map(tr: Transaction): FoundMatches {
+    const [starts, ends] = mapMatches(tr.mapping, this.starts, this.ends);
+    return new FoundMatches(starts, ends, this.current, this.searched);
+  }
+
+  decorations(state: EditorState): DecorationSet {
+    const { doc } = state;
+    const skipped = skippedBlocks(state);
+    if (this.drawn?.doc === doc && this.drawn.skipped === skipped) return this.drawn.set;
+    const { starts, ends, current } = this;
+    // Built block by block: building a set over the whole document at once compares every
+    // decoration with every top-level block.
+    const children: (number | DecorationSet)[] = [];
+    let run = 0;
+    doc.forEach((block, offset, index) => {
+      while (run < skipped.length && skipped[run].to < index) run++;
+      if (run < skipped.length && skipped[run].from <= index) return;
+      const end = offset + block.nodeSize;
+      const inside: Decoration[] = [];
+      for (let match = firstAtOrAfter(starts, offset); match < starts.length && starts[match] < end; match++) {
+        if (ends[match] > starts[match]) inside.push(highlight(starts[match] - offset - 1, ends[match] - offset - 1, match, match === current));
+      }
+      if (inside.length > 0) children.push(offset, end, DecorationSet.create(block, inside));
+    });
+    const set = children.length > 0 ? new makeSet([], children) : DecorationSet.empty;
+    this.drawn = { doc, skipped, set };
+    return set;
+  }
+}
+
+function foundMatches(state: EditorState): FoundMatches | null {
+  const highlights = highlightsOf(state);
+  return highlights instanceof FoundMatches ? highlights : null;
 }
 
 /**
@@ -76,33 +110,20 @@ export function highlightMatches(view: EditorView, query: string): number {
   finishLoading(view);
   const { doc } = view.state;
   const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
-  const set = setOfBlocks(doc, starts, length);
-  searchedDocs.set(set, doc);
-  setHighlights(view, set);
+  const from = Int32Array.from(starts);
+  setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, doc));
   return starts.length;
 }
 
 /** Removes every highlight. */
 export function clearMatches(view: EditorView): void {
-  if (highlightsOf(view.state) !== DecorationSet.empty) setHighlights(view, DecorationSet.empty);
+  if (highlightsOf(view.state) !== null) setHighlights(view, null);
 }
 
-/** Moves the current-match colour from match `previous` to match `next` (indexes from 0). */
-export function markCurrent(view: EditorView, previous: number, next: number): void {
-  const set = highlightsOf(view.state);
-  const list = matchesOf(set);
-  const changed = [previous, next].filter((index, i, both) => list[index] && both.indexOf(index) === i);
-  if (changed.length === 0) return;
-  const updated = list.slice();
-  const added = changed.map((index) => {
-    const old = list[index]!;
-    return (updated[index] = highlight(old.from, old.to, index, index === next));
-  });
-  const nextSet = set.remove(changed.map((index) => list[index]!)).add(view.state.doc, added);
-  indexedSets.set(nextSet, updated);
-  const searched = searchedDocs.get(set);
-  if (searched) searchedDocs.set(nextSet, searched);
-  setHighlights(view, nextSet);
+/** Makes match `index` (from 0) the current one, drawn in its own colour. */
+export function markCurrent(view: EditorView, index: number): void {
+  const found = foundMatches(view.state);
+  if (found && found.current !== index) setHighlights(view, found.withCurrent(index));
 }
 
 // Frames for which a scroll to a match may go on: blocks drawn as the view moves change
@@ -115,10 +136,10 @@ const SETTLED_FRAMES = 3;
  * jump to its block, drawn at once, and again while the blocks drawn around it move it.
  */
 export function scrollToMatch(view: EditorView, index: number): void {
-  const decoration = matchesOf(highlightsOf(view.state))[index];
+  const match = foundMatches(view.state)?.at(index);
   const scroller = view.dom.closest(".editor-content");
-  if (!decoration || !(scroller instanceof HTMLElement)) return;
-  const wasDrawn = drawBlockAt(view, decoration.from);
+  if (!match || !(scroller instanceof HTMLElement)) return;
+  const wasDrawn = drawBlockAt(view, match.from);
   let frames = SCROLL_FRAMES;
   let still = 0;
   const offsetToCentre = (): number | null => {
@@ -151,11 +172,11 @@ export function scrollToMatch(view: EditorView, index: number): void {
 
 // The match's place now, when its text still reads as the query: an edit since the search
 // may have changed it, and then it is not replaced.
-function stillMatching(view: EditorView, decoration: Decoration | undefined, query: string): decoration is Decoration {
-  if (!decoration || decoration.to - decoration.from !== query.length) return false;
+function stillMatching(view: EditorView, match: { from: number; to: number } | undefined, query: string): match is { from: number; to: number } {
+  if (!match || match.to - match.from !== query.length) return false;
   const { doc } = view.state;
-  const $from = doc.resolve(decoration.from);
-  return $from.parent.isTextblock && $from.sameParent(doc.resolve(decoration.to)) && foldCase(doc.textBetween(decoration.from, decoration.to)) === foldCase(query);
+  const $from = doc.resolve(match.from);
+  return $from.parent.isTextblock && $from.sameParent(doc.resolve(match.to)) && foldCase(doc.textBetween(match.from, match.to)) === foldCase(query);
 }
 
 /**
@@ -163,10 +184,10 @@ function stillMatching(view: EditorView, decoration: Decoration | undefined, que
  * whether it did (not when an edit since the search has changed that text).
  */
 export function replaceMatch(view: EditorView, index: number, query: string, replacement: string): boolean {
-  const decoration = matchesOf(highlightsOf(view.state))[index];
-  if (!stillMatching(view, decoration, query)) return false;
+  const match = foundMatches(view.state)?.at(index);
+  if (!stillMatching(view, match, query)) return false;
   const { state } = view;
-  const { from, to } = decoration;
+  const { from, to } = match;
   // A replacement is an undo step of its own, never joined to typing just before it.
   const tr = closeHistory(state.tr);
   if (replacement === "") tr.delete(from, to);
@@ -175,14 +196,21 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
   return true;
 }
 
-// The matches of the current highlights that still hold the query, in order: all of them
-// while the document is the one searched, else those that a new search finds in place.
-function matchesStillThere(view: EditorView, query: string): Decoration[] {
-  const set = highlightsOf(view.state);
-  const highlights = matchesOf(set).filter((decoration): decoration is Decoration => decoration !== undefined);
-  if (searchedDocs.get(set) === view.state.doc) return highlights;
-  const found = new Set(findInDocument(view.state.doc, query, panelHiddenBlocks(view.state)).starts);
-  return highlights.filter((decoration) => found.has(decoration.from) && decoration.to - decoration.from === query.length);
+// The starts of the matches found that still hold the query, in order: all of them while
+// the document is the one searched, else those that a new search finds in place.
+function matchesStillThere(view: EditorView, query: string): number[] {
+  const found = foundMatches(view.state);
+  if (!found) return [];
+  const { doc } = view.state;
+  const unchanged = found.startsIn(doc);
+  if (unchanged) return unchanged;
+  const now = new Set(findInDocument(doc, query, panelHiddenBlocks(view.state)).starts);
+  const still: number[] = [];
+  for (let index = 0; index < found.count; index++) {
+    const match = found.at(index);
+    if (match && now.has(match.from) && match.to - match.from === query.length) still.push(match.from);
+  }
+  return still;
 }
 
 /**
@@ -192,13 +220,14 @@ function matchesStillThere(view: EditorView, query: string): Decoration[] {
  */
 export function replaceAllMatches(view: EditorView, query: string, replacement: string): number {
   const { state } = view;
-  const starts = matchesStillThere(view, query).map((decoration) => decoration.from);
+  const starts = matchesStillThere(view, query);
   const matches = { starts, length: query.length };
   const change = replaceAllInDocument(state.doc, matches, replacement);
   if (change) {
     // The change replaces whole blocks by blocks, so it needs no fitting; the highlights
-    // go with it rather than being moved along first.
-    const tr = clearHighlights(closeHistory(state.tr).step(new ReplaceStep(change.from, change.to, change.slice)));
+    // go with it rather than being moved along first. Only text changes: the tables keep
+    // their shape.
+    const tr = markTextOnly(clearHighlights(closeHistory(state.tr).step(new ReplaceStep(change.from, change.to, change.slice))));
     const { selection } = state;
     if (selection instanceof TextSelection) {
       const anchor = positionAfterReplacing(selection.anchor, matches, replacement.length);

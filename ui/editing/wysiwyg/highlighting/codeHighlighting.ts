@@ -28,15 +28,22 @@ function tokensOf(nodes: readonly HighlightedNode[], classes: readonly string[] 
 interface Highlighter {
   refractor: Refractor;
   languages: ReadonlySet<string>;
+  /**
+   * The tokens of code blocks highlighted, by block: a change spanning many blocks (a
+   * Replace All) puts most of them back unchanged, and nodes never change.
+   */
+  tokens: WeakMap<Node, Token[]>;
 }
 
 /** The token marks of the code block at `pos`: none when its language is not listed. */
 function blockDecorations(highlighter: Highlighter, block: Node, pos: number): Decoration[] {
   const { language } = block.attrs as { language?: string };
   if (!language || !highlighter.languages.has(language)) return [];
+  let tokens = highlighter.tokens.get(block);
+  if (!tokens) highlighter.tokens.set(block, (tokens = tokensOf(highlighter.refractor.highlight(block.textContent, language).children)));
   const decorations: Decoration[] = [];
   let from = pos + 1;
-  for (const token of tokensOf(highlighter.refractor.highlight(block.textContent, language).children)) {
+  for (const token of tokens) {
     const to = from + token.text.length;
     if (token.classes.length > 0) decorations.push(Decoration.inline(from, to, { class: token.classes.join(" ") }));
     from = to;
@@ -130,7 +137,7 @@ function placedFrom(tr: Transaction): number {
  */
 export const codeHighlighting = $prose(() => {
   const refractor = grammarRegistry();
-  const highlighter = { refractor, languages: new Set(refractor.listLanguages()) };
+  const highlighter = { refractor, languages: new Set(refractor.listLanguages()), tokens: new WeakMap<Node, Token[]>() };
   return new Plugin<Highlighting>({
     key,
     state: {

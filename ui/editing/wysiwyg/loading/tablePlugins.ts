@@ -3,14 +3,16 @@ import type { MilkdownPlugin } from "@milkdown/kit/ctx";
 import { keepTableAlignPlugin, tableEditingPlugin } from "@milkdown/kit/preset/gfm";
 import { Plugin } from "@milkdown/kit/prose/state";
 import type { Transaction } from "@milkdown/kit/prose/state";
+import { isTextOnly } from "../textOnlyChanges";
 import { placedPart } from "./progressiveLoading";
 
 type FrameworkPlugin = typeof keepTableAlignPlugin;
 
-const onlyPlacedParts = (transactions: readonly Transaction[]) => transactions.every((tr) => placedPart(tr) !== undefined);
+// A change of text alone leaves every table's shape and alignment as they were.
+const leaveTablesAlone = (transactions: readonly Transaction[]) => transactions.every((tr) => placedPart(tr) !== undefined || isTextOnly(tr));
 
 // The framework's `plugin`, registered as the framework registers it, with its appending
-// of transactions left out after the placing of parts.
+// of transactions left out after the placing of parts and after changes of text alone.
 function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
   return (ctx) => {
     const register = plugin(ctx);
@@ -20,7 +22,7 @@ function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
       const append = framework.spec.appendTransaction!;
       const wrapped = new Plugin({
         ...framework.spec,
-        appendTransaction: (transactions, old, state) => (onlyPlacedParts(transactions) ? null : append.call(framework, transactions, old, state)),
+        appendTransaction: (transactions, old, state) => (leaveTablesAlone(transactions) ? null : append.call(framework, transactions, old, state)),
       });
       ctx.update(prosePluginsCtx, (plugins) => plugins.map((registered) => (registered === framework ? wrapped : registered)));
       return () => {
