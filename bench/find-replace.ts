@@ -114,9 +114,16 @@ const markdown = markdownOfSize(1024 * 1024);
       `one undo step brings back ${afterUndo} matches`,
   );
 
-  // 3. Typing in the document with the bar open over those matches.
-  const withBar = await typingFigures(app);
   await stop();
+
+  // 3. Typing in the document with the bar open over those matches, in a document opened
+  // anew, against the same typing without the bar.
+  const { app: searched, stop: stopSearched } = await openMarkdown(markdown, "doc-1MiB.md");
+  await openFindBar(searched.page);
+  await searched.page.keyboard.type(MANY_MATCHES_QUERY);
+  await searched.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!), { timeout: 300_000 });
+  const withBar = await typingFigures(searched);
+  await stopSearched();
   const { app: plain, stop: stopPlain } = await openMarkdown(markdown, "doc-1MiB.md");
   const withoutBar = await typingFigures(plain);
   await stopPlain();

@@ -47,16 +47,26 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     setCount(next);
   }
 
+  // Cancels the search still going on over a long document, if any.
+  const stopSearching = useRef(() => {});
+
   function search(text: string): void {
+    stopSearching.current();
     const target = latest.current.view;
     if (!target) return show(NONE);
     if (text === "") {
       clearMatches(target);
       return show(NONE);
     }
-    const total = highlightMatches(target, text);
-    show({ total, current: total > 0 ? 1 : 0 });
-    if (total > 0) scrollToMatch(target, 0);
+    stopSearching.current = highlightMatches(target, text, (total) => {
+      show({ total, current: total > 0 ? 1 : 0 });
+      if (total > 0) scrollToMatch(target, 0);
+    });
+  }
+
+  function forget(target: EditorView | null): void {
+    stopSearching.current();
+    if (target && !target.isDestroyed) clearMatches(target);
   }
 
   function step(forward: boolean): void {
@@ -78,12 +88,13 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   function replaceAll(): void {
     const { count: { total }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
+    stopSearching.current();
     replaceAllMatches(target, text, by);
     show(NONE);
   }
 
   function close(): void {
-    if (latest.current.view) clearMatches(latest.current.view);
+    forget(latest.current.view);
     onClose();
   }
 
@@ -101,14 +112,9 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
 
   useEffect(() => {
     latest.current.view = view;
-    if (!visible) {
-      if (view && !view.isDestroyed) clearMatches(view);
-      return;
-    }
+    if (!visible) return forget(view);
     search(latest.current.query);
-    return () => {
-      if (view && !view.isDestroyed) clearMatches(view);
-    };
+    return () => forget(view);
   }, [visible, view]);
 
   useEffect(() => {

@@ -1,7 +1,7 @@
 import { Schema } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
 import { describe, expect, it } from "vitest";
-import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+import { DocumentSearch, findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 
 const schema = new Schema({
   nodes: {
@@ -62,6 +62,19 @@ describe("finding in a document", () => {
     const d = doc(paragraph.create(null, [text("\u{1F600}"), text("\u{1F600}", "strong"), text("a\u{1F600}\u{1F600}")]));
     expect(findInDocument(d, "\uDE00\uD83D").starts).toEqual([]);
     expect(found(d, "\u{1F600}")).toEqual(["\u{1F600}", "\u{1F600}", "\u{1F600}", "\u{1F600}"]);
+  });
+});
+
+describe("searching a long document a slice at a time", () => {
+  it("goes on where it stopped and ends with what one search finds", () => {
+    const d = doc(...Array.from({ length: 300 }, (_, i) => paragraph.create(null, text(`cat ${i} Cat`))));
+    const search = new DocumentSearch(d, "cat");
+    let slices = 1;
+    // A deadline already past: each slice searches the fewest blocks it may.
+    while (!search.searchUntil(0)) slices++;
+    expect(slices).toBeGreaterThan(2);
+    expect(search.matches).toEqual(findInDocument(d, "cat"));
+    expect(search.matches.starts).toHaveLength(600);
   });
 });
 

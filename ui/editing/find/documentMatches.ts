@@ -72,25 +72,57 @@ function collectMatches({ text, runEnds, runPositions }: SearchText, query: stri
 }
 
 /**
- * Every occurrence of `query` in the text runs of `doc` (text nodes: a change of formatting
- * starts a new run), ignoring letter case, in document order, not overlapping and never
- * across two runs. Atoms (typeset math) show no text of their own and are not searched,
- * nor the nodes starting at `hidden` positions, which a panel stands in for.
+ * A search for every occurrence of `query` in the text runs of `doc` (text nodes: a change
+ * of formatting starts a new run), ignoring letter case, in document order, not
+ * overlapping and never across two runs. Atoms (typeset math) show no text of their own
+ * and are not searched, nor the nodes starting at `hidden` positions, which a panel stands
+ * in for. It goes on top-level block after block, as long as it is given time.
  */
+export class DocumentSearch {
+  private readonly starts: number[] = [];
+  private readonly folded: string;
+  private readonly hiddenInOrder: number[];
+  private nextHidden = 0;
+  private nextBlock = 0;
+  private nextOffset = 0;
+
+  constructor(
+    readonly doc: Node,
+    private readonly query: string,
+    private readonly hidden: ReadonlySet<number> = new Set(),
+  ) {
+    this.folded = foldCase(query);
+    this.hiddenInOrder = [...hidden].sort((a, b) => a - b);
+  }
+
+  /** Searches on until the end of the document, or about until `deadline` (a `performance.now()` time); gives whether it reached the end. */
+  searchUntil(deadline: number): boolean {
+    const { doc, folded, hidden, hiddenInOrder, starts } = this;
+    if (folded === "") return true;
+    for (let searched = 1; this.nextBlock < doc.childCount; searched++) {
+      if (searched % 64 === 0 && performance.now() > deadline) return false;
+      const block = doc.child(this.nextBlock++);
+      const offset = this.nextOffset;
+      const end = (this.nextOffset += block.nodeSize);
+      while (this.nextHidden < hiddenInOrder.length && hiddenInOrder[this.nextHidden] < offset) this.nextHidden++;
+      const hides = this.nextHidden < hiddenInOrder.length && hiddenInOrder[this.nextHidden] < end;
+      if (hides && hiddenInOrder[this.nextHidden] === offset) continue;
+      collectMatches(hides ? readSearchText(block, offset, hidden) : cachedSearchText(block), folded, offset, starts);
+    }
+    return true;
+  }
+
+  /** The matches found so far. */
+  get matches(): DocumentMatches {
+    return { starts: this.starts, length: this.folded === "" ? 0 : this.query.length };
+  }
+}
+
+/** The matches of `query` in the whole of `doc`, as `DocumentSearch` finds them. */
 export function findInDocument(doc: Node, query: string, hidden: ReadonlySet<number> = new Set()): DocumentMatches {
-  const starts: number[] = [];
-  const folded = foldCase(query);
-  if (folded === "") return { starts, length: 0 };
-  const hiddenInOrder = [...hidden].sort((a, b) => a - b);
-  let nextHidden = 0;
-  doc.forEach((block, offset) => {
-    const end = offset + block.nodeSize;
-    while (nextHidden < hiddenInOrder.length && hiddenInOrder[nextHidden] < offset) nextHidden++;
-    const hides = nextHidden < hiddenInOrder.length && hiddenInOrder[nextHidden] < end;
-    if (hides && hiddenInOrder[nextHidden] === offset) return;
-    collectMatches(hides ? readSearchText(block, offset, hidden) : cachedSearchText(block), folded, offset, starts);
-  });
-  return { starts, length: query.length };
+  const search = new DocumentSearch(doc, query, hidden);
+  search.searchUntil(Infinity);
+  return search.matches;
 }
 
 /** One change replacing a stretch of the document: `slice` goes between `from` and `to`. */

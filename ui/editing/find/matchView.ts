@@ -6,15 +6,17 @@ import type { Node } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { ReplaceStep } from "@milkdown/kit/prose/transform";
-import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
+import { Decoration } from "@milkdown/kit/prose/view";
+import type { DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
+import { decorationsByBlock } from "../wysiwyg/blockDecorations";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
 import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
 import type { Highlights } from "../wysiwyg/highlights";
-import { finishLoading } from "../wysiwyg/loading/progressiveLoading";
+import { finishLoading, isLoading } from "../wysiwyg/loading/progressiveLoading";
 import { drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
 import { markTextOnly } from "../wysiwyg/textOnlyChanges";
-import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+import { DocumentSearch, findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
 import { firstAtOrAfter, mapMatches } from "./matchPositions";
 
@@ -24,10 +26,6 @@ const OTHER_STYLE = "background: #ffff00; color: #333; border-radius: 2px";
 function highlight(from: number, to: number, index: number, current: boolean): Decoration {
   return Decoration.inline(from, to, { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE });
 }
-
-// The decoration set's own constructor, from its local decorations and its children's
-// sets (each child as its start, end and set, in order).
-const makeSet = DecorationSet as unknown as new (local: Decoration[], children: (number | DecorationSet)[]) => DecorationSet;
 
 /**
  * The matches of one search, numbered from 0 in document order, as plain positions: the
@@ -45,6 +43,7 @@ class FoundMatches implements Highlights {
     readonly current: number,
     /** The document searched: while it is the one shown, every match holds the query. */
     readonly searched: Node,
+    private readonly query: string,
   ) {}
 
   get count(): number {
@@ -57,18 +56,23 @@ class FoundMatches implements Highlights {
     return { from: this.starts[index], to: this.ends[index] };
   }
 
+  /** Whether these are the matches of `query` (a search for another may still be going on). */
+  areOf(query: string): boolean {
+    return foldCase(query) === foldCase(this.query);
+  }
+
   /** The starts of every match, in order, while nothing has changed the document searched. */
   startsIn(doc: Node): number[] | null {
     return doc === this.searched ? Array.from(this.starts) : null;
   }
 
   withCurrent(index: number): FoundMatches {
-    return new FoundMatches(this.starts, this.ends, index, this.searched);
+    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query);
   }
 
   map(tr: Transaction): FoundMatches {
     const [starts, ends] = mapMatches(tr.mapping, this.starts, this.ends);
-    return new FoundMatches(starts, ends, this.current, this.searched);
+    return new FoundMatches(starts, ends, this.current, this.searched, this.query);
   }
 
   decorations(state: EditorState): DecorationSet {
@@ -76,21 +80,18 @@ class FoundMatches implements Highlights {
     const skipped = skippedBlocks(state);
     if (this.drawn?.doc === doc && this.drawn.skipped === skipped) return this.drawn.set;
     const { starts, ends, current } = this;
-    // Built block by block: building a set over the whole document at once compares every
-    // decoration with every top-level block.
-    const children: (number | DecorationSet)[] = [];
     let run = 0;
-    doc.forEach((block, offset, index) => {
+    const set = decorationsByBlock(doc, (block, offset, index) => {
       while (run < skipped.length && skipped[run].to < index) run++;
-      if (run < skipped.length && skipped[run].from <= index) return;
-      const end = offset + block.nodeSize;
       const inside: Decoration[] = [];
+      // A block the view skips shows no text to highlight.
+      if (run < skipped.length && skipped[run].from <= index) return inside;
+      const end = offset + block.nodeSize;
       for (let match = firstAtOrAfter(starts, offset); match < starts.length && starts[match] < end; match++) {
         if (ends[match] > starts[match]) inside.push(highlight(starts[match] - offset - 1, ends[match] - offset - 1, match, match === current));
       }
-      if (inside.length > 0) children.push(offset, end, DecorationSet.create(block, inside));
+      return inside;
     });
-    const set = children.length > 0 ? new makeSet([], children) : DecorationSet.empty;
     this.drawn = { doc, skipped, set };
     return set;
   }
@@ -101,18 +102,43 @@ function foundMatches(state: EditorState): FoundMatches | null {
   return highlights instanceof FoundMatches ? highlights : null;
 }
 
+// How long a search goes on before the window takes its turn: a query found all over a
+// long document is searched in slices, and a later keystroke cancels the rest.
+const SEARCH_SLICE_MS = 40;
+// How often a search waiting for a long document to be read looks whether it is.
+const READING_POLL_MS = 50;
+
 /**
- * Highlights every match of `query` in the document, the first as the current one, in
- * place of any drawn before; gives their number.
+ * Searches the document for `query`, then highlights its matches, the first as the current
+ * one, in place of any drawn before, and gives their number to `found`. A long search goes
+ * on in slices with the window's work between them, and starts anew when an edit changes
+ * the document meanwhile; the function returned cancels it.
  */
-export function highlightMatches(view: EditorView, query: string): number {
-  // Matches are counted over the whole document, also the part of a long one not read yet.
-  finishLoading(view);
-  const { doc } = view.state;
-  const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
-  const from = Int32Array.from(starts);
-  setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, doc));
-  return starts.length;
+export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): () => void {
+  let search: DocumentSearch | undefined;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const searchSlice = () => {
+    timer = undefined;
+    if (view.isDestroyed) return;
+    // Matches are counted over the whole document: a long one still being read is searched
+    // once it is read. Reading the rest at once here would stop the window for seconds.
+    if (isLoading(view.state)) {
+      timer = setTimeout(searchSlice, READING_POLL_MS);
+      return;
+    }
+    const { state } = view;
+    if (search?.doc !== state.doc) search = new DocumentSearch(state.doc, query, panelHiddenBlocks(state));
+    if (!search.searchUntil(performance.now() + SEARCH_SLICE_MS)) {
+      timer = setTimeout(searchSlice);
+      return;
+    }
+    const { starts, length } = search.matches;
+    const from = Int32Array.from(starts);
+    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query));
+    found(starts.length);
+  };
+  searchSlice();
+  return () => clearTimeout(timer);
 }
 
 /** Removes every highlight. */
@@ -196,15 +222,17 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
   return true;
 }
 
-// The starts of the matches found that still hold the query, in order: all of them while
-// the document is the one searched, else those that a new search finds in place.
-function matchesStillThere(view: EditorView, query: string): number[] {
+// The starts of the matches highlighted that still hold the query, in order: all of them
+// while the document is the one searched, else those that a new search finds in place.
+// Before the matches of the query are highlighted, those a new search finds.
+function matchesStillThere(view: EditorView, query: string): readonly number[] {
   const found = foundMatches(view.state);
-  if (!found) return [];
   const { doc } = view.state;
-  const unchanged = found.startsIn(doc);
+  const unchanged = found?.areOf(query) ? found.startsIn(doc) : null;
   if (unchanged) return unchanged;
-  const now = new Set(findInDocument(doc, query, panelHiddenBlocks(view.state)).starts);
+  const searched = findInDocument(doc, query, panelHiddenBlocks(view.state)).starts;
+  if (!found?.areOf(query)) return searched;
+  const now = new Set(searched);
   const still: number[] = [];
   for (let index = 0; index < found.count; index++) {
     const match = found.at(index);
@@ -219,6 +247,8 @@ function matchesStillThere(view: EditorView, query: string): number[] {
  * The selection keeps its place in the text around it.
  */
 export function replaceAllMatches(view: EditorView, query: string, replacement: string): number {
+  // Every match is replaced, also in the part of a long document not read yet.
+  finishLoading(view);
   const { state } = view;
   const starts = matchesStillThere(view, query);
   const matches = { starts, length: query.length };

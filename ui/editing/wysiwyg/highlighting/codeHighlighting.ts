@@ -4,6 +4,7 @@ import type { Transaction } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
+import { decorationsByBlock } from "../blockDecorations";
 import { isLoading, placedPart } from "../loading/progressiveLoading";
 import { grammarRegistry } from "./grammars";
 
@@ -52,12 +53,16 @@ function blockDecorations(highlighter: Highlighter, block: Node, pos: number): D
 }
 
 function documentDecorations(highlighter: Highlighter, doc: Node): DecorationSet {
-  const decorations: Decoration[] = [];
-  doc.descendants((node, pos) => {
-    if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, pos));
-    return !node.isTextblock;
+  return decorationsByBlock(doc, (block) => {
+    // Counted from the start of the block's content.
+    if (block.type.name === CODE_BLOCK) return blockDecorations(highlighter, block, -1);
+    const decorations: Decoration[] = [];
+    block.descendants((node, pos) => {
+      if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, pos));
+      return !node.isTextblock;
+    });
+    return decorations;
   });
-  return DecorationSet.create(doc, decorations);
 }
 
 /** The code blocks of the new document that a transaction's steps touched, by position. */
@@ -91,6 +96,9 @@ interface Highlighting {
 }
 
 const key = new PluginKey<Highlighting>("QUILLORA_CODE_HIGHLIGHTING");
+
+// Code blocks touched by one change beyond which the whole document's marks are built anew.
+const MANY_TOUCHED_BLOCKS = 64;
 
 // Code blocks highlighted after a long document is read, by idle task: about this long each.
 const CATCH_UP_BUDGET_MS = 20;
@@ -154,6 +162,9 @@ export const codeHighlighting = $prose(() => {
         }
         const touched = [...touchedCodeBlocks(tr)];
         if (touched.length === 0) return { decorations: next, behindFrom: behind };
+        // A change spanning many code blocks (a Replace All) is highlighted whole again,
+        // block by block; the blocks it left as they were keep their tokens.
+        if (touched.length > MANY_TOUCHED_BLOCKS) return { decorations: documentDecorations(highlighter, tr.doc), behindFrom: null };
         // Removed and added all at once: adding to the set once per block compares the
         // new marks with every block of the document each time.
         const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));
