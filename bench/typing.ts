@@ -1,6 +1,6 @@
 // Typing measurements shared by the benchmarks of the editors and the writing panel.
 import type { Page } from "puppeteer-core";
-import type { Quillora } from "../e2e/harness";
+import { waitFor, type Quillora } from "../e2e/harness";
 
 export function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -66,7 +66,8 @@ export async function typingFigures(
 ): Promise<TypingFigures> {
   const page = app.page;
   await startTypingProbe(page);
-  // The cursor goes into a paragraph in the middle of the document.
+  // The cursor goes into a paragraph in the middle of the document, once it is read whole.
+  await waitFor("the document read whole", async () => ((await page.$(".editor-content .ProseMirror[aria-busy]")) ? undefined : true), 900_000);
   await page.evaluate(() => {
     const scroller = document.querySelector(".editor-content")!;
     scroller.scrollTop = scroller.scrollHeight / 2;

@@ -4,7 +4,7 @@ import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
-import { clearMatches, highlightMatches, markCurrent, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { clearMatches, highlightMatches, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
 
 export interface FindReplaceBarProps {
   visible: boolean;
@@ -113,8 +113,12 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   useEffect(() => {
     latest.current.view = view;
     if (!visible) return forget(view);
+    const stopPreparing = view ? prepareSearch(view) : () => {};
     search(latest.current.query);
-    return () => forget(view);
+    return () => {
+      stopPreparing();
+      forget(view);
+    };
   }, [visible, view]);
 
   useEffect(() => {

@@ -48,6 +48,19 @@ function cachedSearchText(block: Node): SearchText {
   return searchText;
 }
 
+/**
+ * Reads ahead of a search the searched text of `doc`'s top-level blocks, from block `from`
+ * on, until about `deadline` (a `performance.now()` time); gives the index of the first
+ * block left, or null once all are read.
+ */
+export function readAhead(doc: Node, from: number, deadline: number): number | null {
+  for (let index = from; index < doc.childCount; index++) {
+    if ((index - from) % 64 === 63 && performance.now() > deadline) return index;
+    cachedSearchText(doc.child(index));
+  }
+  return null;
+}
+
 // Pushes to `starts` where the folded `query` occurs in `searchText` of the block at
 // `blockStart`, never across two runs nor cutting a character in two.
 function collectMatches({ text, runEnds, runPositions }: SearchText, query: string, blockStart: number, starts: number[]): void {

@@ -16,7 +16,7 @@ import type { Highlights } from "../wysiwyg/highlights";
 import { finishLoading, isLoading } from "../wysiwyg/loading/progressiveLoading";
 import { drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
 import { markTextOnly } from "../wysiwyg/textOnlyChanges";
-import { DocumentSearch, findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+import { DocumentSearch, findInDocument, positionAfterReplacing, readAhead, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
 import { firstAtOrAfter, mapMatches } from "./matchPositions";
 
@@ -139,6 +139,25 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
   };
   searchSlice();
   return () => clearTimeout(timer);
+}
+
+/**
+ * Reads the document's text ahead of the first search while the window is idle, so that
+ * the first key of a query costs no more than the next; the function returned stops it.
+ */
+export function prepareSearch(view: EditorView): () => void {
+  let next: number | null = 0;
+  let idle: number | undefined;
+  const readSome = (deadline: IdleDeadline) => {
+    idle = undefined;
+    if (view.isDestroyed) return;
+    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + deadline.timeRemaining());
+    if (next !== null) idle = requestIdleCallback(readSome);
+  };
+  idle = requestIdleCallback(readSome);
+  return () => {
+    if (idle !== undefined) cancelIdleCallback(idle);
+  };
 }
 
 /** Removes every highlight. */

@@ -48,8 +48,9 @@ export function promptReplace({ lang, showToast, setContent }: PromptFindContext
   const query = prompt(translate(lang, "find.placeholder"));
   if (!query) return;
   const replacement = prompt(translate(lang, "find.replacePlaceholder")) ?? "";
+  // The large text view builds its value anew each time it is read: read once.
   const { text, count } = replaceLiteral(field.value, query, replacement);
-  if (text === field.value) {
+  if (count === 0) {
     showToast(translate(lang, "find.noResults"));
     return;
   }
