@@ -49,8 +49,9 @@ export function promptReplace({ lang, showToast, setContent }: PromptFindContext
   if (!query) return;
   const replacement = prompt(translate(lang, "find.replacePlaceholder")) ?? "";
   // The large text view builds its value anew each time it is read: read once.
-  const { text, count } = replaceLiteral(field.value, query, replacement);
-  if (count === 0) {
+  const original = field.value;
+  const { text, count } = replaceLiteral(original, query, replacement);
+  if (text === original) {
     showToast(translate(lang, "find.noResults"));
     return;
   }
