@@ -23,6 +23,9 @@ import { firstAtOrAfter, mapMatches } from "./matchPositions";
 const CURRENT_STYLE = "background: #ff9632; color: #333; border-radius: 2px";
 const OTHER_STYLE = "background: #ffff00; color: #333; border-radius: 2px";
 
+// What a block without highlights gives: an empty list is never made into a set.
+const NONE: Decoration[] = [];
+
 function highlight(from: number, to: number, index: number, current: boolean): Decoration {
   return Decoration.inline(from, to, { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE });
 }
@@ -83,9 +86,9 @@ class FoundMatches implements Highlights {
     let run = 0;
     const set = decorationsByBlock(doc, (block, offset, index) => {
       while (run < skipped.length && skipped[run].to < index) run++;
-      const inside: Decoration[] = [];
       // A block the view skips shows no text to highlight.
-      if (run < skipped.length && skipped[run].from <= index) return inside;
+      if (run < skipped.length && skipped[run].from <= index) return NONE;
+      const inside: Decoration[] = [];
       const end = offset + block.nodeSize;
       for (let match = firstAtOrAfter(starts, offset); match < starts.length && starts[match] < end; match++) {
         if (ends[match] > starts[match]) inside.push(highlight(starts[match] - offset - 1, ends[match] - offset - 1, match, match === current));
