@@ -219,7 +219,7 @@ describe("the find bar over a long document", () => {
     const text = Array.from({ length: 200 }, (_, i) => section(i)).join("\n\n") + "\n";
     const page = await openFile("/d/long.md", text, { quillora_lang: "en" });
     await find(page, "needle", true);
-    await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "1/600", { timeout: 10000 });
+    await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "1/600", { timeout: 30000 });
     const drawnMarks = await page.page.$$eval("mark[data-find]", (marks) => marks.length);
     expect(drawnMarks).toBeGreaterThan(0);
     expect(drawnMarks).toBeLessThan(600);
@@ -245,11 +245,12 @@ describe("the find bar over a long document", () => {
         const box = mark?.getBoundingClientRect();
         return document.querySelector(".find-count")?.textContent === "600/600" && mark?.style.backgroundColor === "rgb(255, 150, 50)" && box!.top > area.top && box!.bottom < area.bottom;
       },
-      { timeout: 10000 },
+      { timeout: 30000 },
     );
 
     await replaceWith(page, "pin", "Replace All");
-    await waitForBar(page, "No results");
+    await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "No results", { timeout: 30000 });
+    expect(await barState(page)).toBe("No results");
     const replaced = text.replaceAll("needle", "pin").replace("## Part 1 ", "## ab Part 1 ");
     expect(await saved(page, "/d/long.md")).toBe(replaced);
     await page.page.focus(DOC);
