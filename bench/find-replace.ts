@@ -12,7 +12,7 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
-import { launch, makeSandbox, pressWithControl, removeSandbox, type Quillora } from "../e2e/harness";
+import { launch, makeSandbox, pressWithControl, removeSandbox, waitFor, type Quillora } from "../e2e/harness";
 import { markdownOfSize } from "../e2e/documents";
 import { percentile, typingFigures } from "./typing";
 
@@ -53,6 +53,9 @@ async function openMarkdown(text: string, name: string): Promise<{ app: Quillora
   writeFileSync(path, text);
   const app = await launch(sandbox, { args: [path] });
   await app.page.waitForSelector(`${DOC} h2`, { timeout: 300_000 });
+  // Searched once read whole: a long document is read in parts after its first paint, for
+  // minutes on a busy machine, longer than one call into the page may wait.
+  await waitFor("the document read whole", async () => ((await app.page.$(`${DOC}[aria-busy]`)) ? undefined : true), 900_000);
   return {
     app,
     stop: async () => {
@@ -114,9 +117,16 @@ const markdown = markdownOfSize(1024 * 1024);
       `one undo step brings back ${afterUndo} matches`,
   );
 
-  // 3. Typing in the document with the bar open over those matches.
-  const withBar = await typingFigures(app);
   await stop();
+
+  // 3. Typing in the document with the bar open over those matches, in a document opened
+  // anew, against the same typing without the bar.
+  const { app: searched, stop: stopSearched } = await openMarkdown(markdown, "doc-1MiB.md");
+  await openFindBar(searched.page);
+  await searched.page.keyboard.type(MANY_MATCHES_QUERY);
+  await searched.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!), { timeout: 300_000 });
+  const withBar = await typingFigures(searched);
+  await stopSearched();
   const { app: plain, stop: stopPlain } = await openMarkdown(markdown, "doc-1MiB.md");
   const withoutBar = await typingFigures(plain);
   await stopPlain();
@@ -134,12 +144,13 @@ const markdown = markdownOfSize(1024 * 1024);
   const lines = Array.from({ length: Math.ceil((1024 * 1024) / line.length) }, (_, i) => (i < 10_000 ? line : line.replace(" needle", " ")));
   writeFileSync(path, lines.join(""));
   const app = await launch(sandbox, { args: [path] });
-  await app.page.waitForSelector("textarea.source-editor", { timeout: 60_000 });
+  // A text this long shows in the large text view, which answers like the text area.
+  await app.page.waitForSelector(".editor-wrapper .source-editor", { timeout: 60_000 });
   await app.page.evaluate(() => {
     const answers = ["needle", "pin"];
     window.prompt = () => answers.shift() ?? null;
   });
-  await app.page.focus("textarea.source-editor");
+  await app.page.focus(".editor-wrapper .source-editor");
   await startCountProbe(app.page);
   await pressWithControl(app.page, "h");
   const [ms] = await countTimes(app.page, 1);

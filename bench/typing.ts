@@ -1,6 +1,6 @@
 // Typing measurements shared by the benchmarks of the editors and the writing panel.
 import type { Page } from "puppeteer-core";
-import type { Quillora } from "../e2e/harness";
+import { waitFor, type Quillora } from "../e2e/harness";
 
 export function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -70,11 +70,17 @@ export async function typingFigures(
 ): Promise<TypingFigures> {
   const page = app.page;
   await startTypingProbe(page);
-  // The cursor goes into a paragraph in the middle of the document.
+  // The cursor goes into a paragraph in the middle of the document, once it is read whole.
+  await waitFor("the document read whole", async () => ((await page.$(".editor-content .ProseMirror[aria-busy]")) ? undefined : true), 900_000);
   await page.evaluate(() => {
     const scroller = document.querySelector(".editor-content")!;
     scroller.scrollTop = scroller.scrollHeight / 2;
   });
+  // The blocks there are drawn once the editor has caught up with the scroll.
+  await page.waitForFunction(
+    () => [...document.querySelectorAll(".editor-content .ProseMirror > p")].some((p) => p.getBoundingClientRect().bottom > innerHeight / 2),
+    { timeout: 120_000 },
+  );
   await new Promise((r) => setTimeout(r, 1000));
   await page.evaluate(() => {
     const doc = document.querySelector(".editor-content .ProseMirror")!;

@@ -4,7 +4,7 @@ import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
-import { clearMatches, highlightMatches, markCurrent, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { clearMatches, highlightMatches, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
 
 export interface FindReplaceBarProps {
   visible: boolean;
@@ -47,23 +47,33 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     setCount(next);
   }
 
+  // Cancels the search still going on over a long document, if any.
+  const stopSearching = useRef(() => {});
+
   function search(text: string): void {
+    stopSearching.current();
     const target = latest.current.view;
     if (!target) return show(NONE);
     if (text === "") {
       clearMatches(target);
       return show(NONE);
     }
-    const total = highlightMatches(target, text);
-    show({ total, current: total > 0 ? 1 : 0 });
-    if (total > 0) scrollToMatch(target, 0);
+    stopSearching.current = highlightMatches(target, text, (total) => {
+      show({ total, current: total > 0 ? 1 : 0 });
+      if (total > 0) scrollToMatch(target, 0);
+    });
+  }
+
+  function forget(target: EditorView | null): void {
+    stopSearching.current();
+    if (target && !target.isDestroyed) clearMatches(target);
   }
 
   function step(forward: boolean): void {
     const { count: { total, current }, view: target } = latest.current;
     if (total === 0 || !target) return;
     const next = forward ? (current === total ? 1 : current + 1) : current === 1 ? total : current - 1;
-    markCurrent(target, current - 1, next - 1);
+    markCurrent(target, next - 1);
     show({ total, current: next });
     scrollToMatch(target, next - 1);
   }
@@ -78,12 +88,13 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   function replaceAll(): void {
     const { count: { total }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
+    stopSearching.current();
     replaceAllMatches(target, text, by);
     show(NONE);
   }
 
   function close(): void {
-    if (latest.current.view) clearMatches(latest.current.view);
+    forget(latest.current.view);
     onClose();
   }
 
@@ -101,13 +112,12 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
 
   useEffect(() => {
     latest.current.view = view;
-    if (!visible) {
-      if (view && !view.isDestroyed) clearMatches(view);
-      return;
-    }
+    if (!visible) return forget(view);
+    const stopPreparing = view ? prepareSearch(view) : () => {};
     search(latest.current.query);
     return () => {
-      if (view && !view.isDestroyed) clearMatches(view);
+      stopPreparing();
+      forget(view);
     };
   }, [visible, view]);
 

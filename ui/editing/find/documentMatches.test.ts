@@ -1,12 +1,13 @@
 import { Schema } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
 import { describe, expect, it } from "vitest";
-import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+import { DocumentSearch, findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 
 const schema = new Schema({
   nodes: {
     doc: { content: "block+" },
     paragraph: { group: "block", content: "inline*" },
+    blockquote: { group: "block", content: "block+" },
     code_block: { group: "block", content: "text*", marks: "" },
     math_inline: { group: "inline", inline: true, atom: true, content: "text*" },
     text: { group: "inline" },
@@ -14,7 +15,7 @@ const schema = new Schema({
   marks: { strong: {}, code: {} },
 });
 
-const { paragraph, code_block: codeBlock, math_inline: math } = schema.nodes;
+const { paragraph, blockquote, code_block: codeBlock, math_inline: math } = schema.nodes;
 const text = (value: string, ...marks: string[]) => schema.text(value, marks.map((name) => schema.marks[name].create()));
 const doc = (...blocks: Node[]) => schema.nodes.doc.create(null, blocks);
 const found = (d: Node, query: string, hidden?: Set<number>) => findInDocument(d, query, hidden).starts.map((at) => d.textBetween(at, at + query.length));
@@ -39,6 +40,41 @@ describe("finding in a document", () => {
     );
     const hidden = new Set([d.child(0).nodeSize + d.child(1).nodeSize]);
     expect(findInDocument(d, "x", hidden).starts).toHaveLength(3);
+  });
+
+  it("leaves out a hidden block inside another, and finds the rest of that one", () => {
+    const d = doc(blockquote.create(null, [paragraph.create(null, text("x")), codeBlock.create(null, text("x")), paragraph.create(null, text("x"))]));
+    const hiddenCode = 1 + d.child(0).child(0).nodeSize;
+    expect(findInDocument(d, "x", new Set([hiddenCode])).starts).toEqual([2, hiddenCode + 4]);
+    expect(findInDocument(d, "x").starts).toHaveLength(3);
+  });
+
+  it("finds what a block holds now, after edits, block by block", () => {
+    const kept = paragraph.create(null, text("one cat"));
+    const before = doc(kept, paragraph.create(null, text("cat")));
+    expect(findInDocument(before, "cat").starts).toEqual([5, 10]);
+    const after = doc(paragraph.create(null, text("dog")), kept, paragraph.create(null, [text("CA"), text("T", "strong"), text("cat")]));
+    expect(found(after, "cat")).toEqual(["cat", "cat"]);
+    expect(findInDocument(after, "cat").starts).toEqual([10, 18]);
+  });
+
+  it("never cuts a character outside the basic plane in two", () => {
+    const d = doc(paragraph.create(null, [text("\u{1F600}"), text("\u{1F600}", "strong"), text("a\u{1F600}\u{1F600}")]));
+    expect(findInDocument(d, "\uDE00\uD83D").starts).toEqual([]);
+    expect(found(d, "\u{1F600}")).toEqual(["\u{1F600}", "\u{1F600}", "\u{1F600}", "\u{1F600}"]);
+  });
+});
+
+describe("searching a long document a slice at a time", () => {
+  it("goes on where it stopped and ends with what one search finds", () => {
+    const d = doc(...Array.from({ length: 300 }, (_, i) => paragraph.create(null, text(`cat ${i} Cat`))));
+    const search = new DocumentSearch(d, "cat");
+    let slices = 1;
+    // A deadline already past: each slice searches the fewest blocks it may.
+    while (!search.searchUntil(0)) slices++;
+    expect(slices).toBeGreaterThan(2);
+    expect(search.matches).toEqual(findInDocument(d, "cat"));
+    expect(search.matches.starts).toHaveLength(600);
   });
 });
 

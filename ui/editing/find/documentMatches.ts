@@ -1,6 +1,6 @@
 import { Fragment, Slice } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
-import { foldCase, occurrencesFolded } from "./literal";
+import { foldCase, splitsPair } from "./literal";
 
 /** The matches of one search: where each starts in the document, in order; all are `length` long. */
 export interface DocumentMatches {
@@ -8,24 +8,134 @@ export interface DocumentMatches {
   readonly length: number;
 }
 
+/** The text runs of a top-level block, folded and one after another, as searched. */
+interface SearchText {
+  text: string;
+  /** Where each run ends in `text`. */
+  runEnds: number[];
+  /** Where each run starts in the document, counted from the block's start. */
+  runPositions: number[];
+}
+
+// Nodes never change, and a keystroke of the query searches blocks that edits since have
+// mostly left as they were: their folded text is kept.
+const searchTexts = new WeakMap<Node, SearchText>();
+
+// Text nodes are runs (a change of formatting starts a new one); atoms (typeset math) show
+// no text of their own, nor do the nodes starting at `hidden` positions.
+function readSearchText(block: Node, blockStart: number, hidden: ReadonlySet<number>): SearchText {
+  const runs: string[] = [];
+  const runEnds: number[] = [];
+  const runPositions: number[] = [];
+  let length = 0;
+  if (!block.isAtom) {
+    block.descendants((node, pos) => {
+      if (node.isText) {
+        runs.push(node.text!);
+        runEnds.push((length += node.text!.length));
+        runPositions.push(pos + 1);
+        return false;
+      }
+      return !node.isAtom && !hidden.has(blockStart + 1 + pos);
+    });
+  }
+  return { text: foldCase(runs.join("")), runEnds, runPositions };
+}
+
+function cachedSearchText(block: Node): SearchText {
+  let searchText = searchTexts.get(block);
+  if (!searchText) searchTexts.set(block, (searchText = readSearchText(block, 0, new Set())));
+  return searchText;
+}
+
 /**
- * Every occurrence of `query` in the text runs of `doc` (text nodes: a change of formatting
- * starts a new run), ignoring letter case, in document order, not overlapping and never
- * across two runs. Atoms (typeset math) show no text of their own and are not searched,
- * nor the blocks starting at `hidden` positions, which a panel stands in for.
+ * Reads ahead of a search the searched text of `doc`'s top-level blocks, from block `from`
+ * on, until about `deadline` (a `performance.now()` time); gives the index of the first
+ * block left, or null once all are read.
  */
-export function findInDocument(doc: Node, query: string, hidden: ReadonlySet<number> = new Set()): DocumentMatches {
-  const starts: number[] = [];
-  const folded = foldCase(query);
-  if (folded === "") return { starts, length: 0 };
-  doc.descendants((node, pos) => {
-    if (node.isText) {
-      for (const at of occurrencesFolded(foldCase(node.text!), folded)) starts.push(pos + at);
-      return false;
+export function readAhead(doc: Node, from: number, deadline: number): number | null {
+  for (let index = from; index < doc.childCount; index++) {
+    if ((index - from) % 64 === 63 && performance.now() > deadline) return index;
+    cachedSearchText(doc.child(index));
+  }
+  return null;
+}
+
+// Pushes to `starts` where the folded `query` occurs in `searchText` of the block at
+// `blockStart`, never across two runs nor cutting a character in two.
+function collectMatches({ text, runEnds, runPositions }: SearchText, query: string, blockStart: number, starts: number[]): void {
+  let run = 0;
+  let from = 0;
+  for (;;) {
+    const at = text.indexOf(query, from);
+    if (at < 0) return;
+    while (runEnds[run] <= at) run++;
+    const runStart = run === 0 ? 0 : runEnds[run - 1];
+    const end = at + query.length;
+    if (end > runEnds[run]) {
+      // Any later start in this run would cross its end too.
+      from = runEnds[run];
+    } else if ((at > runStart && splitsPair(text, at)) || (end < runEnds[run] && splitsPair(text, end))) {
+      from = at + 1;
+    } else {
+      starts.push(blockStart + runPositions[run] + at - runStart);
+      from = end;
     }
-    return !node.isAtom && !hidden.has(pos);
-  });
-  return { starts, length: query.length };
+  }
+}
+
+/**
+ * A search for every occurrence of `query` in the text runs of `doc` (text nodes: a change
+ * of formatting starts a new run), ignoring letter case, in document order, not
+ * overlapping and never across two runs. Atoms (typeset math) show no text of their own
+ * and are not searched, nor the nodes starting at `hidden` positions, which a panel stands
+ * in for. It goes on top-level block after block, as long as it is given time.
+ */
+export class DocumentSearch {
+  private readonly starts: number[] = [];
+  private readonly folded: string;
+  private readonly hiddenInOrder: number[];
+  private nextHidden = 0;
+  private nextBlock = 0;
+  private nextOffset = 0;
+
+  constructor(
+    readonly doc: Node,
+    private readonly query: string,
+    private readonly hidden: ReadonlySet<number> = new Set(),
+  ) {
+    this.folded = foldCase(query);
+    this.hiddenInOrder = [...hidden].sort((a, b) => a - b);
+  }
+
+  /** Searches on until the end of the document, or about until `deadline` (a `performance.now()` time); gives whether it reached the end. */
+  searchUntil(deadline: number): boolean {
+    const { doc, folded, hidden, hiddenInOrder, starts } = this;
+    if (folded === "") return true;
+    for (let searched = 1; this.nextBlock < doc.childCount; searched++) {
+      if (searched % 64 === 0 && performance.now() > deadline) return false;
+      const block = doc.child(this.nextBlock++);
+      const offset = this.nextOffset;
+      const end = (this.nextOffset += block.nodeSize);
+      while (this.nextHidden < hiddenInOrder.length && hiddenInOrder[this.nextHidden] < offset) this.nextHidden++;
+      const hides = this.nextHidden < hiddenInOrder.length && hiddenInOrder[this.nextHidden] < end;
+      if (hides && hiddenInOrder[this.nextHidden] === offset) continue;
+      collectMatches(hides ? readSearchText(block, offset, hidden) : cachedSearchText(block), folded, offset, starts);
+    }
+    return true;
+  }
+
+  /** The matches found so far. */
+  get matches(): DocumentMatches {
+    return { starts: this.starts, length: this.folded === "" ? 0 : this.query.length };
+  }
+}
+
+/** The matches of `query` in the whole of `doc`, as `DocumentSearch` finds them. */
+export function findInDocument(doc: Node, query: string, hidden: ReadonlySet<number> = new Set()): DocumentMatches {
+  const search = new DocumentSearch(doc, query, hidden);
+  search.searchUntil(Infinity);
+  return search.matches;
 }
 
 /** One change replacing a stretch of the document: `slice` goes between `from` and `to`. */

@@ -21,9 +21,11 @@ export function foldCase(text: string): string {
 const isHighSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
 const isLowSurrogate = (code: number) => code >= 0xdc00 && code <= 0xdfff;
 
-// A match must not begin or end between the two halves of a character outside the basic
-// plane: replacing it would leave half an emoji behind.
-function splitsPair(text: string, at: number): boolean {
+/**
+ * Whether `at` falls between the two halves of a character outside the basic plane: a
+ * match must not begin or end there, replacing it would leave half an emoji behind.
+ */
+export function splitsPair(text: string, at: number): boolean {
   return at > 0 && at < text.length && isHighSurrogate(text.charCodeAt(at - 1)) && isLowSurrogate(text.charCodeAt(at));
 }
 

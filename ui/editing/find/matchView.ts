@@ -4,105 +4,174 @@ import { closeHistory } from "@milkdown/kit/prose/history";
 import { Mark } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
+import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { ReplaceStep } from "@milkdown/kit/prose/transform";
-import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
+import { Decoration } from "@milkdown/kit/prose/view";
+import type { DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
+import { decorationsByBlock } from "../wysiwyg/blockDecorations";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
 import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
-import { finishLoading } from "../wysiwyg/loading/progressiveLoading";
-import { drawBlockAt } from "../wysiwyg/offscreenBlocks";
-import { findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
+import type { Highlights } from "../wysiwyg/highlights";
+import { finishLoading, isLoading } from "../wysiwyg/loading/progressiveLoading";
+import { drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
+import { markTextOnly } from "../wysiwyg/textOnlyChanges";
+import { DocumentSearch, findInDocument, positionAfterReplacing, readAhead, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
+import { firstAtOrAfter, mapMatches } from "./matchPositions";
 
 const CURRENT_STYLE = "background: #ff9632; color: #333; border-radius: 2px";
 const OTHER_STYLE = "background: #ffff00; color: #333; border-radius: 2px";
 
-interface MatchSpec {
-  matchIndex: number;
-}
+// What a block without highlights gives: an empty list is never made into a set.
+const NONE: Decoration[] = [];
 
 function highlight(from: number, to: number, index: number, current: boolean): Decoration {
-  const attrs = { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE };
-  return Decoration.inline(from, to, attrs, { matchIndex: index } satisfies MatchSpec);
+  return Decoration.inline(from, to, { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE });
 }
 
-// The highlights of a set by match index (a match deleted by an edit since has none),
-// worked out once per set: stepping through the matches asks for two of them each time.
-const indexedSets = new WeakMap<DecorationSet, readonly (Decoration | undefined)[]>();
+/**
+ * The matches of one search, numbered from 0 in document order, as plain positions: the
+ * count, the numbering and every match's place come from them, and they follow edits
+ * cheaply. Decorations are built only for the blocks the view draws (a long document
+ * skips those far from the visible part), so a query found all over it costs little
+ * more than the search.
+ */
+class FoundMatches implements Highlights {
+  private drawn?: { doc: Node; skipped: readonly unknown[]; set: DecorationSet };
 
-/** Where the current highlights were found: while the document is still that one, every highlight holds a match. */
-const searchedDocs = new WeakMap<DecorationSet, Node>();
+  constructor(
+    private readonly starts: Int32Array,
+    private readonly ends: Int32Array,
+    readonly current: number,
+    /** The document searched: while it is the one shown, every match holds the query. */
+    readonly searched: Node,
+    private readonly query: string,
+  ) {}
 
-function matchesOf(set: DecorationSet): readonly (Decoration | undefined)[] {
-  let list = indexedSets.get(set);
-  if (!list) {
-    const indexed: (Decoration | undefined)[] = [];
-    for (const decoration of set.find()) indexed[(decoration.spec as MatchSpec).matchIndex] = decoration;
-    indexedSets.set(set, (list = indexed));
+  get count(): number {
+    return this.starts.length;
   }
-  return list;
+
+  /** Where match `index` is now; undefined when an edit since the search deleted its text. */
+  at(index: number): { from: number; to: number } | undefined {
+    if (!(index >= 0 && index < this.starts.length) || this.ends[index] <= this.starts[index]) return undefined;
+    return { from: this.starts[index], to: this.ends[index] };
+  }
+
+  /** Whether these are the matches of `query` (a search for another may still be going on). */
+  areOf(query: string): boolean {
+    return foldCase(query) === foldCase(this.query);
+  }
+
+  /** The starts of every match, in order, while nothing has changed the document searched. */
+  startsIn(doc: Node): number[] | null {
+    return doc === this.searched ? Array.from(this.starts) : null;
+  }
+
+  withCurrent(index: number): FoundMatches {
+    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query);
+  }
+
+  map(tr: Transaction): FoundMatches {
+    const [starts, ends] = mapMatches(tr.mapping, this.starts, this.ends);
+    return new FoundMatches(starts, ends, this.current, this.searched, this.query);
+  }
+
+  decorations(state: EditorState): DecorationSet {
+    const { doc } = state;
+    const skipped = skippedBlocks(state);
+    if (this.drawn?.doc === doc && this.drawn.skipped === skipped) return this.drawn.set;
+    const { starts, ends, current } = this;
+    let run = 0;
+    const set = decorationsByBlock(doc, (block, offset, index) => {
+      while (run < skipped.length && skipped[run].to < index) run++;
+      // A block the view skips shows no text to highlight.
+      if (run < skipped.length && skipped[run].from <= index) return NONE;
+      const inside: Decoration[] = [];
+      const end = offset + block.nodeSize;
+      for (let match = firstAtOrAfter(starts, offset); match < starts.length && starts[match] < end; match++) {
+        if (ends[match] > starts[match]) inside.push(highlight(starts[match] - offset - 1, ends[match] - offset - 1, match, match === current));
+      }
+      return inside;
+    });
+    this.drawn = { doc, skipped, set };
+    return set;
+  }
 }
 
-// The decoration set's own constructor, from its local decorations and its children's
-// sets (each child as its start, end and set, in order).
-const makeSet = DecorationSet as unknown as new (local: Decoration[], children: (number | DecorationSet)[]) => DecorationSet;
+function foundMatches(state: EditorState): FoundMatches | null {
+  const highlights = highlightsOf(state);
+  return highlights instanceof FoundMatches ? highlights : null;
+}
+
+// How long a search goes on before the window takes its turn: a query found all over a
+// long document is searched in slices, and a later keystroke cancels the rest.
+const SEARCH_SLICE_MS = 40;
+// How often a search waiting for a long document to be read looks whether it is.
+const READING_POLL_MS = 50;
 
 /**
- * The highlights of the matches at `starts`, each `length` long, built block by block:
- * building a set over the whole document at once compares every decoration with every
- * top-level block, which takes seconds for a query found all over a long document.
+ * Searches the document for `query`, then highlights its matches, the first as the current
+ * one, in place of any drawn before, and gives their number to `found`. A long search goes
+ * on in slices with the window's work between them, and starts anew when an edit changes
+ * the document meanwhile; the function returned cancels it.
  */
-function setOfBlocks(doc: Node, starts: readonly number[], length: number): DecorationSet {
-  const children: (number | DecorationSet)[] = [];
-  let next = 0;
-  doc.forEach((block, offset) => {
-    const end = offset + block.nodeSize;
-    const inside: Decoration[] = [];
-    for (; next < starts.length && starts[next] < end; next++) {
-      const from = starts[next] - offset - 1;
-      inside.push(highlight(from, from + length, next, next === 0));
+export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): () => void {
+  let search: DocumentSearch | undefined;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const searchSlice = () => {
+    timer = undefined;
+    if (view.isDestroyed) return;
+    // Matches are counted over the whole document: a long one still being read is searched
+    // once it is read. Reading the rest at once here would stop the window for seconds.
+    if (isLoading(view.state)) {
+      timer = setTimeout(searchSlice, READING_POLL_MS);
+      return;
     }
-    if (inside.length > 0) children.push(offset, end, DecorationSet.create(block, inside));
-  });
-  return children.length > 0 ? new makeSet([], children) : DecorationSet.empty;
+    const { state } = view;
+    if (search?.doc !== state.doc) search = new DocumentSearch(state.doc, query, panelHiddenBlocks(state));
+    if (!search.searchUntil(performance.now() + SEARCH_SLICE_MS)) {
+      timer = setTimeout(searchSlice);
+      return;
+    }
+    const { starts, length } = search.matches;
+    const from = Int32Array.from(starts);
+    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query));
+    found(starts.length);
+  };
+  searchSlice();
+  return () => clearTimeout(timer);
 }
 
 /**
- * Highlights every match of `query` in the document, the first as the current one, in
- * place of any drawn before; gives their number.
+ * Reads the document's text ahead of the first search while the window is idle, so that
+ * the first key of a query costs no more than the next; the function returned stops it.
  */
-export function highlightMatches(view: EditorView, query: string): number {
-  // Matches are counted over the whole document, also the part of a long one not read yet.
-  finishLoading(view);
-  const { doc } = view.state;
-  const { starts, length } = findInDocument(doc, query, panelHiddenBlocks(view.state));
-  const set = setOfBlocks(doc, starts, length);
-  searchedDocs.set(set, doc);
-  setHighlights(view, set);
-  return starts.length;
+export function prepareSearch(view: EditorView): () => void {
+  let next: number | null = 0;
+  let idle: number | undefined;
+  const readSome = (deadline: IdleDeadline) => {
+    idle = undefined;
+    if (view.isDestroyed) return;
+    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + deadline.timeRemaining());
+    if (next !== null) idle = requestIdleCallback(readSome);
+  };
+  idle = requestIdleCallback(readSome);
+  return () => {
+    if (idle !== undefined) cancelIdleCallback(idle);
+  };
 }
 
 /** Removes every highlight. */
 export function clearMatches(view: EditorView): void {
-  if (highlightsOf(view.state) !== DecorationSet.empty) setHighlights(view, DecorationSet.empty);
+  if (highlightsOf(view.state) !== null) setHighlights(view, null);
 }
 
-/** Moves the current-match colour from match `previous` to match `next` (indexes from 0). */
-export function markCurrent(view: EditorView, previous: number, next: number): void {
-  const set = highlightsOf(view.state);
-  const list = matchesOf(set);
-  const changed = [previous, next].filter((index, i, both) => list[index] && both.indexOf(index) === i);
-  if (changed.length === 0) return;
-  const updated = list.slice();
-  const added = changed.map((index) => {
-    const old = list[index]!;
-    return (updated[index] = highlight(old.from, old.to, index, index === next));
-  });
-  const nextSet = set.remove(changed.map((index) => list[index]!)).add(view.state.doc, added);
-  indexedSets.set(nextSet, updated);
-  const searched = searchedDocs.get(set);
-  if (searched) searchedDocs.set(nextSet, searched);
-  setHighlights(view, nextSet);
+/** Makes match `index` (from 0) the current one, drawn in its own colour. */
+export function markCurrent(view: EditorView, index: number): void {
+  const found = foundMatches(view.state);
+  if (found && found.current !== index) setHighlights(view, found.withCurrent(index));
 }
 
 // Frames for which a scroll to a match may go on: blocks drawn as the view moves change
@@ -115,10 +184,10 @@ const SETTLED_FRAMES = 3;
  * jump to its block, drawn at once, and again while the blocks drawn around it move it.
  */
 export function scrollToMatch(view: EditorView, index: number): void {
-  const decoration = matchesOf(highlightsOf(view.state))[index];
+  const match = foundMatches(view.state)?.at(index);
   const scroller = view.dom.closest(".editor-content");
-  if (!decoration || !(scroller instanceof HTMLElement)) return;
-  const wasDrawn = drawBlockAt(view, decoration.from);
+  if (!match || !(scroller instanceof HTMLElement)) return;
+  const wasDrawn = drawBlockAt(view, match.from);
   let frames = SCROLL_FRAMES;
   let still = 0;
   const offsetToCentre = (): number | null => {
@@ -151,11 +220,11 @@ export function scrollToMatch(view: EditorView, index: number): void {
 
 // The match's place now, when its text still reads as the query: an edit since the search
 // may have changed it, and then it is not replaced.
-function stillMatching(view: EditorView, decoration: Decoration | undefined, query: string): decoration is Decoration {
-  if (!decoration || decoration.to - decoration.from !== query.length) return false;
+function stillMatching(view: EditorView, match: { from: number; to: number } | undefined, query: string): match is { from: number; to: number } {
+  if (!match || match.to - match.from !== query.length) return false;
   const { doc } = view.state;
-  const $from = doc.resolve(decoration.from);
-  return $from.parent.isTextblock && $from.sameParent(doc.resolve(decoration.to)) && foldCase(doc.textBetween(decoration.from, decoration.to)) === foldCase(query);
+  const $from = doc.resolve(match.from);
+  return $from.parent.isTextblock && $from.sameParent(doc.resolve(match.to)) && foldCase(doc.textBetween(match.from, match.to)) === foldCase(query);
 }
 
 /**
@@ -163,10 +232,10 @@ function stillMatching(view: EditorView, decoration: Decoration | undefined, que
  * whether it did (not when an edit since the search has changed that text).
  */
 export function replaceMatch(view: EditorView, index: number, query: string, replacement: string): boolean {
-  const decoration = matchesOf(highlightsOf(view.state))[index];
-  if (!stillMatching(view, decoration, query)) return false;
+  const match = foundMatches(view.state)?.at(index);
+  if (!stillMatching(view, match, query)) return false;
   const { state } = view;
-  const { from, to } = decoration;
+  const { from, to } = match;
   // A replacement is an undo step of its own, never joined to typing just before it.
   const tr = closeHistory(state.tr);
   if (replacement === "") tr.delete(from, to);
@@ -175,14 +244,23 @@ export function replaceMatch(view: EditorView, index: number, query: string, rep
   return true;
 }
 
-// The matches of the current highlights that still hold the query, in order: all of them
+// The starts of the matches highlighted that still hold the query, in order: all of them
 // while the document is the one searched, else those that a new search finds in place.
-function matchesStillThere(view: EditorView, query: string): Decoration[] {
-  const set = highlightsOf(view.state);
-  const highlights = matchesOf(set).filter((decoration): decoration is Decoration => decoration !== undefined);
-  if (searchedDocs.get(set) === view.state.doc) return highlights;
-  const found = new Set(findInDocument(view.state.doc, query, panelHiddenBlocks(view.state)).starts);
-  return highlights.filter((decoration) => found.has(decoration.from) && decoration.to - decoration.from === query.length);
+// Before the matches of the query are highlighted, those a new search finds.
+function matchesStillThere(view: EditorView, query: string): readonly number[] {
+  const found = foundMatches(view.state);
+  const { doc } = view.state;
+  const unchanged = found?.areOf(query) ? found.startsIn(doc) : null;
+  if (unchanged) return unchanged;
+  const searched = findInDocument(doc, query, panelHiddenBlocks(view.state)).starts;
+  if (!found?.areOf(query)) return searched;
+  const now = new Set(searched);
+  const still: number[] = [];
+  for (let index = 0; index < found.count; index++) {
+    const match = found.at(index);
+    if (match && now.has(match.from) && match.to - match.from === query.length) still.push(match.from);
+  }
+  return still;
 }
 
 /**
@@ -191,14 +269,17 @@ function matchesStillThere(view: EditorView, query: string): Decoration[] {
  * The selection keeps its place in the text around it.
  */
 export function replaceAllMatches(view: EditorView, query: string, replacement: string): number {
+  // Every match is replaced, also in the part of a long document not read yet.
+  finishLoading(view);
   const { state } = view;
-  const starts = matchesStillThere(view, query).map((decoration) => decoration.from);
+  const starts = matchesStillThere(view, query);
   const matches = { starts, length: query.length };
   const change = replaceAllInDocument(state.doc, matches, replacement);
   if (change) {
     // The change replaces whole blocks by blocks, so it needs no fitting; the highlights
-    // go with it rather than being moved along first.
-    const tr = clearHighlights(closeHistory(state.tr).step(new ReplaceStep(change.from, change.to, change.slice)));
+    // go with it rather than being moved along first. Only text changes: the tables keep
+    // their shape.
+    const tr = markTextOnly(clearHighlights(closeHistory(state.tr).step(new ReplaceStep(change.from, change.to, change.slice))));
     const { selection } = state;
     if (selection instanceof TextSelection) {
       const anchor = positionAfterReplacing(selection.anchor, matches, replacement.length);

@@ -48,8 +48,10 @@ export function promptReplace({ lang, showToast, setContent }: PromptFindContext
   const query = prompt(translate(lang, "find.placeholder"));
   if (!query) return;
   const replacement = prompt(translate(lang, "find.replacePlaceholder")) ?? "";
-  const { text, count } = replaceLiteral(field.value, query, replacement);
-  if (text === field.value) {
+  // The large text view builds its value anew each time it is read: read once.
+  const original = field.value;
+  const { text, count } = replaceLiteral(original, query, replacement);
+  if (text === original) {
     showToast(translate(lang, "find.noResults"));
     return;
   }

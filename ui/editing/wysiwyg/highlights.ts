@@ -1,41 +1,55 @@
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
-import { DecorationSet } from "@milkdown/kit/prose/view";
+import type { DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 
-const key = new PluginKey<DecorationSet>("QUILLORA_HIGHLIGHTS");
+/**
+ * Highlights another feature draws over the document (the find bar's matches). They give
+ * their decorations state by state, so that they may build them only for what is drawn.
+ */
+export interface Highlights {
+  /** The highlights moved along with a change of the document. */
+  map(tr: Transaction): Highlights;
+  decorations(state: EditorState): DecorationSet;
+}
+
+const key = new PluginKey<Highlights | null>("QUILLORA_HIGHLIGHTS");
 
 /** The highlights drawn over the document, moved along with every change since they were set. */
-export function highlightsOf(state: EditorState): DecorationSet {
-  return key.getState(state) ?? DecorationSet.empty;
+export function highlightsOf(state: EditorState): Highlights | null {
+  return key.getState(state) ?? null;
 }
 
 /**
- * Draws `set` over the document in place of the highlights drawn before. Highlights are
- * decorations: the document, its history and its Markdown never see them.
+ * Draws `highlights` over the document in place of those drawn before (none with null).
+ * Highlights are decorations: the document, its history and its Markdown never see them.
  */
-export function setHighlights(view: EditorView, set: DecorationSet): void {
-  view.dispatch(view.state.tr.setMeta(key, set).setMeta("addToHistory", false));
+export function setHighlights(view: EditorView, highlights: Highlights | null): void {
+  view.dispatch(view.state.tr.setMeta(key, highlights).setMeta("addToHistory", false));
 }
 
 /** `tr`, made to remove every highlight as it applies. */
 export function clearHighlights(tr: Transaction): Transaction {
-  return tr.setMeta(key, DecorationSet.empty);
+  return tr.setMeta(key, null);
 }
 
 /**
- * Holds the highlights another feature draws over the document (the find bar's matches),
- * so that they follow edits made while they show; the feature itself loads on demand.
+ * Holds the highlights another feature draws over the document, so that they follow edits
+ * made while they show; the feature itself loads on demand.
  */
 export const highlights = $prose(
   () =>
-    new Plugin<DecorationSet>({
+    new Plugin<Highlights | null>({
       key,
       state: {
-        init: () => DecorationSet.empty,
-        apply: (tr, set) => tr.getMeta(key) ?? (tr.docChanged && set !== DecorationSet.empty ? set.map(tr.mapping, tr.doc) : set),
+        init: () => null,
+        apply: (tr, current) => {
+          const set = tr.getMeta(key) as Highlights | null | undefined;
+          if (set !== undefined) return set;
+          return current && tr.docChanged ? current.map(tr) : current;
+        },
       },
-      props: { decorations: highlightsOf },
+      props: { decorations: (state) => highlightsOf(state)?.decorations(state) },
     }),
 );

@@ -86,15 +86,27 @@ function layOut(state: EditorState, range: DrawnRange): Pick<OffscreenState, "sk
   return { skipped, decorations: DecorationSet.create(doc, decorations) };
 }
 
+const NONE_SKIPPED: readonly DrawnRange[] = [];
+
+/**
+ * The runs of top-level blocks (by index, both ends included, in order) that are not
+ * drawn now; none while the whole document is. The same array until the drawn blocks change.
+ */
+export function skippedBlocks(state: EditorState): readonly DrawnRange[] {
+  return key.getState(state)?.skipped ?? NONE_SKIPPED;
+}
+
 const isDrawn = (outer: readonly Decoration[]) => outer.some((decoration) => decoration.spec === DRAWN_SPEC);
 
 // A skipped block, with none of its text: hidden, or the box of its run when it comes first.
+// Showing nothing of the block, it stands for the block changed as well (a Replace All
+// changes thousands of skipped blocks at once).
 function placeholder(block: Node): NodeView {
   const dom = document.createElement("div");
   dom.className = "offscreen-block";
   return {
     dom,
-    update: (next, outer) => next === block && !isDrawn(outer),
+    update: (next, outer) => next.type === block.type && !isDrawn(outer),
     ignoreMutation: () => true,
   };
 }

@@ -213,6 +213,53 @@ describe("the find bar over the WYSIWYG document", () => {
   });
 });
 
+describe("the find bar over a long document", () => {
+  it("counts and numbers every match, marks those drawn, follows typing, steps to the last and replaces all as one change", async () => {
+    const section = (i: number) => `## Part ${i} needle\n\nText ${i} with a needle.\n\n\`\`\`js\nconst needle = ${i};\n\`\`\``;
+    const text = Array.from({ length: 200 }, (_, i) => section(i)).join("\n\n") + "\n";
+    const page = await openFile("/d/long.md", text, { quillora_lang: "en" });
+    await find(page, "needle", true);
+    await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "1/600", { timeout: 30000 });
+    const drawnMarks = await page.page.$$eval("mark[data-find]", (marks) => marks.length);
+    expect(drawnMarks).toBeGreaterThan(0);
+    expect(drawnMarks).toBeLessThan(600);
+
+    // Typing before a match moves its highlight along.
+    await page.page.evaluate((selector: string) => {
+      const heading = document.querySelector(selector)!.firstChild!;
+      getSelection()!.collapse(heading, 0);
+    }, `${DOC} h2:nth-of-type(2)`);
+    await page.page.focus(DOC);
+    await page.page.keyboard.type("ab ");
+    await page.page.waitForFunction(() => document.querySelector(".ProseMirror h2:nth-of-type(2)")?.textContent === "ab Part 1 needle");
+    expect(await page.page.$eval("mark[data-find='4']", (mark) => mark.textContent)).toBe("needle");
+
+    await page.page.focus(FIND);
+    await page.page.keyboard.down("Shift");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.up("Shift");
+    await page.page.waitForFunction(
+      () => {
+        const mark = document.querySelector<HTMLElement>("mark[data-find='600']");
+        const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+        const box = mark?.getBoundingClientRect();
+        return document.querySelector(".find-count")?.textContent === "600/600" && mark?.style.backgroundColor === "rgb(255, 150, 50)" && box!.top > area.top && box!.bottom < area.bottom;
+      },
+      { timeout: 30000 },
+    );
+
+    await replaceWith(page, "pin", "Replace All");
+    await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "No results", { timeout: 30000 });
+    expect(await barState(page)).toBe("No results");
+    const replaced = text.replaceAll("needle", "pin").replace("## Part 1 ", "## ab Part 1 ");
+    expect(await saved(page, "/d/long.md")).toBe(replaced);
+    await page.page.focus(DOC);
+    await page.pressCtrl("z");
+    await page.page.waitForFunction(() => document.querySelector(".ProseMirror h2")?.textContent === "Part 0 needle");
+    expect(await saved(page, "/d/long.md")).toBe(text.replace("## Part 1 ", "## ab Part 1 "));
+  });
+});
+
 describe("find and replace in the plain text area", () => {
   it("in a text file replaces every occurrence with the replacement taken literally and says how many", async () => {
     const page = await openFile("/d/notes.txt", "Cat, cat and CAT.", { quillora_lang: "en" });

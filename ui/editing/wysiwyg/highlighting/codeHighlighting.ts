@@ -4,6 +4,7 @@ import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
 import type { Refractor } from "refractor/core";
+import { decorationsByBlock } from "../blockDecorations";
 import { isLoading, placedPart } from "../loading/progressiveLoading";
 import { drawnBlocksSignature, isDrawnBlock } from "../offscreenBlocks";
 import { HIGHLIGHTED_LANGUAGES, highlightCode } from "./grammars";
@@ -55,6 +56,21 @@ function blockDecorations(highlighter: Highlighter, block: Node, pos: number): D
   return decorations;
 }
 
+/** The token marks of the code in the top-level blocks `included` takes, as one set built block by block. */
+function blocksDecorations(highlighter: Highlighter, doc: Node, included: (index: number) => boolean): DecorationSet {
+  return decorationsByBlock(doc, (block, _offset, index) => {
+    if (!included(index)) return [];
+    // Counted from the start of the block's content.
+    if (block.type.name === CODE_BLOCK) return blockDecorations(highlighter, block, -1);
+    const decorations: Decoration[] = [];
+    block.descendants((node, pos) => {
+      if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, pos));
+      return !node.isTextblock;
+    });
+    return decorations;
+  });
+}
+
 /** The code blocks of the new document that a transaction's steps touched, by position. */
 function touchedCodeBlocks(tr: Transaction): Map<number, Node> {
   const touched = new Map<number, Node>();
@@ -77,6 +93,9 @@ function touchedCodeBlocks(tr: Transaction): Map<number, Node> {
 }
 
 const key = new PluginKey<DecorationSet>("QUILLORA_CODE_HIGHLIGHTING");
+
+// Code blocks touched by one change beyond which their marks are built anew block by block.
+const MANY_TOUCHED_BLOCKS = 64;
 
 /**
  * The token marks of the code blocks that `set` has none for, in the top-level blocks
@@ -113,7 +132,7 @@ export const codeHighlighting = $prose(() => {
   return new Plugin<DecorationSet>({
     key,
     state: {
-      init: (_config, { doc }) => DecorationSet.create(doc, missingDecorations(highlighter, doc, () => true, DecorationSet.empty)),
+      init: (_config, { doc }) => blocksDecorations(highlighter, doc, () => true),
       apply: (tr, set) => {
         const drawn = tr.getMeta(key) as DecorationSet | undefined;
         if (drawn) return drawn;
@@ -122,6 +141,14 @@ export const codeHighlighting = $prose(() => {
         if (placedPart(tr) !== undefined) return next;
         const touched = [...touchedCodeBlocks(tr)];
         if (touched.length === 0) return next;
+        if (touched.length > MANY_TOUCHED_BLOCKS) {
+          // A change spanning many code blocks (a Replace All) has the marks of the blocks
+          // it touched or that had marks built anew, block by block; the code blocks it
+          // left as they were keep their tokens.
+          const topLevelIndex = (pos: number) => tr.doc.resolve(pos).index(0);
+          const rebuilt = new Set([...next.find().map((mark) => topLevelIndex(mark.from)), ...touched.map(([pos]) => topLevelIndex(pos))]);
+          return blocksDecorations(highlighter, tr.doc, (index) => rebuilt.has(index));
+        }
         // Removed and added all at once: adding to the set once per block compares the
         // new marks with every block of the document each time.
         const stale = touched.flatMap(([pos, block]) => next.find(pos + 1, pos + block.nodeSize - 1));

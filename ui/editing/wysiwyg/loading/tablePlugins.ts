@@ -4,20 +4,20 @@ import { keepTableAlignPlugin, tableEditingPlugin } from "@milkdown/kit/preset/g
 import { Plugin } from "@milkdown/kit/prose/state";
 import type { Transaction } from "@milkdown/kit/prose/state";
 import { stepsTouch } from "../stepsTouch";
+import { isTextOnly } from "../textOnlyChanges";
 import { placedPart } from "./progressiveLoading";
 
 type FrameworkPlugin = typeof keepTableAlignPlugin;
 
-const onlyPlacedParts = (transactions: readonly Transaction[]) => transactions.every((tr) => placedPart(tr) !== undefined);
-
 // The plugins compare the whole document before and after, which costs every key press
-// in a long document; tables need fixing only after a change in or around one (a change
-// of the selection alone may still need setting right in a table).
-const leavesTablesAlone = (transactions: readonly Transaction[]) =>
-  transactions.every((tr) => tr.docChanged && !stepsTouch(tr, (node) => node.type.spec.tableRole !== undefined));
+// in a long document; tables need fixing only after a change of more than text in or
+// around one (a change of the selection alone may still need setting right in a table).
+const leavesTablesAlone = (tr: Transaction) =>
+  placedPart(tr) !== undefined || isTextOnly(tr) || (tr.docChanged && !stepsTouch(tr, (node) => node.type.spec.tableRole !== undefined));
 
 // The framework's `plugin`, registered as the framework registers it, with its appending
-// of transactions left out after the placing of parts and after changes away from tables.
+// of transactions left out after the placing of parts, changes of text alone and changes
+// away from tables.
 function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
   return (ctx) => {
     const register = plugin(ctx);
@@ -27,8 +27,7 @@ function outsidePlacedParts(plugin: FrameworkPlugin): MilkdownPlugin {
       const append = framework.spec.appendTransaction!;
       const wrapped = new Plugin({
         ...framework.spec,
-        appendTransaction: (transactions, old, state) =>
-          onlyPlacedParts(transactions) || leavesTablesAlone(transactions) ? null : append.call(framework, transactions, old, state),
+        appendTransaction: (transactions, old, state) => (transactions.every(leavesTablesAlone) ? null : append.call(framework, transactions, old, state)),
       });
       ctx.update(prosePluginsCtx, (plugins) => plugins.map((registered) => (registered === framework ? wrapped : registered)));
       return () => {
