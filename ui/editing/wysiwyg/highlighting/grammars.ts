@@ -78,14 +78,18 @@ const GRAMMARS: readonly Syntax[] = [
   vbnet,
 ];
 
+let registered = false;
+
 /**
  * The refractor instance that highlights code blocks, with the 36 grammars of the editor
  * and their aliases registered. The names plain, plaintext, text and txt are known to
  * every instance and give no tokens. Refractor keeps one shared registry, so every call
- * gives the same instance.
+ * gives the same instance; the grammars are registered by the first call only, since
+ * registering builds each grammar again (tens of milliseconds for every editor made).
  */
 export function grammarRegistry(): Refractor {
-  for (const grammar of GRAMMARS) refractor.register(grammar);
+  if (!registered) for (const grammar of GRAMMARS) refractor.register(grammar);
+  registered = true;
   return refractor;
 }
 
