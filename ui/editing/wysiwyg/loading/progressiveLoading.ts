@@ -12,7 +12,8 @@ import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
-import { withHeadingIdsAfter } from "../headingIds";
+import { takenHeadingIds, withHeadingIdsAfter } from "../headingIds";
+import type { TakenIds } from "../headingIds";
 import { keepReadSource, parseRecorded, readInParts } from "../markdownDelivery";
 import { documentSource } from "../sourceBlocks";
 import type { ParsedUnit } from "../sourceBlocks";
@@ -111,10 +112,10 @@ function readPart(ctx: Ctx, markdown: string, reading: Reading, batch: Batch, ch
 
 /**
  * Puts the blocks of `batch`, with a pending block for the text after it, in place of the
- * pending block, and keeps the text they were read from. Tells whether the document has
- * one: the user may have deleted it.
+ * pending block, and keeps the text they were read from. Their headings get ids after those
+ * counted in `taken`. Tells whether the document has one: the user may have deleted it.
  */
-function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): boolean {
+function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch, taken: TakenIds): boolean {
   const pending = lastPending(view.state.doc);
   if (!pending) return false;
   const schema = ctx.get(schemaCtx);
@@ -126,7 +127,7 @@ function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): bool
     blocks.push(rest);
     units.push({ nodes: [rest], start: batch.to, end: batch.to + (rest.attrs.text as string).length, index: batch.to });
   }
-  const content = withHeadingIdsAfter(view.state.doc, Fragment.from(blocks));
+  const content = withHeadingIdsAfter(taken, Fragment.from(blocks));
   keepReadSource(ctx, documentSource(schema.topNodeType.create(null, content), markdown, units, batch.from), reachesEnd);
   const end = pending.pos + pending.block.nodeSize;
   const tr = view.state.tr.replaceWith(pending.pos, end + (reachesEnd ? trailingAfter(view.state.doc, end, content) : 0), content);
@@ -184,6 +185,12 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           const newBatch = (from: number): Batch => ({ from, to: from, blocks: [], units: [], readingMs: 0 });
           let batch = newBatch(reading.head.length);
           let timer: ReturnType<typeof setTimeout>;
+          // The ids taken by the headings placed so far are counted once and then carried
+          // from part to part, so that placing a part walks only its own blocks. Once the
+          // last part is placed every id is worked out again over the whole document,
+          // which mends those that an edit of a heading meanwhile left stale.
+          let taken: TakenIds | null = null;
+          const placeBatch = () => place(ctx, view, markdown, batch, (taken ??= takenHeadingIds(view.state.doc)));
           // Reading a part and placing what was read are tasks of their own.
           const step = () => {
             if (batch.to < markdown.length && batch.readingMs < PLACE_EVERY_MS) {
@@ -191,7 +198,7 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
               const at = batch.to;
               readPart(ctx, markdown, reading, batch, Math.max(MIN_PART_CHARS, Math.round(charsPerMs * PART_BUDGET_MS)));
               charsPerMs = (batch.to - at) / Math.max(1, batch.readingMs - before);
-            } else if (!place(ctx, view, markdown, batch) || batch.to >= markdown.length) {
+            } else if (!placeBatch() || batch.to >= markdown.length) {
               if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
               return;
             } else {
@@ -204,7 +211,7 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
             clearTimeout(timer);
             if (!isLoading(view.state)) return;
             readPart(ctx, markdown, reading, batch, markdown.length);
-            place(ctx, view, markdown, batch);
+            placeBatch();
             if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
           });
           return {
