@@ -29,8 +29,11 @@ const HEAD_CHARS = 4 * 1024;
 const PART_BUDGET_MS = 30;
 const FIRST_PART_CHARS = 8 * 1024;
 // Placing blocks costs the editor a pass over the whole document, so the parts read are
-// placed together once reading them has taken this long.
+// placed together once reading them has taken this long, or, once the document is long,
+// READING_PER_PLACING times as long as the last placing took: placing then stays a small
+// share of the work instead of growing with the square of the document's length.
 const PLACE_EVERY_MS = 100;
+const READING_PER_PLACING = 5;
 const MIN_PART_CHARS = 2 * 1024;
 
 /** How a text is read: its head at once, and from where on the rest part by part. */
@@ -191,19 +194,24 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           // which mends those that an edit of a heading meanwhile left stale.
           let taken: TakenIds | null = null;
           const placeBatch = () => place(ctx, view, markdown, batch, (taken ??= takenHeadingIds(view.state.doc)));
+          let placingMs = 0;
           // Reading a part and placing what was read are tasks of their own.
           const step = () => {
-            if (batch.to < markdown.length && batch.readingMs < PLACE_EVERY_MS) {
+            if (batch.to < markdown.length && batch.readingMs < Math.max(PLACE_EVERY_MS, READING_PER_PLACING * placingMs)) {
               const before = batch.readingMs;
               const at = batch.to;
               readPart(ctx, markdown, reading, batch, Math.max(MIN_PART_CHARS, Math.round(charsPerMs * PART_BUDGET_MS)));
               charsPerMs = (batch.to - at) / Math.max(1, batch.readingMs - before);
-            } else if (!placeBatch() || batch.to >= markdown.length) {
+              timer = setTimeout(step);
+              return;
+            }
+            const started = performance.now();
+            if (!placeBatch() || batch.to >= markdown.length) {
               if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
               return;
-            } else {
-              batch = newBatch(batch.to);
             }
+            placingMs = performance.now() - started;
+            batch = newBatch(batch.to);
             timer = setTimeout(step);
           };
           timer = setTimeout(step);
