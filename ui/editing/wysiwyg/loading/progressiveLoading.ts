@@ -22,8 +22,12 @@ import { PENDING_SOURCE, isPendingSource, pendingSourceSchema } from "./pendingS
 
 /** Texts shorter than this are read whole. */
 const READ_IN_PARTS_FROM_CHARS = 24 * 1024;
-/** The head read before the document is shown ends at the first cut after this many characters. */
-const HEAD_CHARS = 4 * 1024;
+/**
+ * The head read before the document is shown ends at the first cut after this many
+ * characters: about a screen of text. The first part after it is placed as soon as it is
+ * read, so that a tall window is filled a moment later.
+ */
+const HEAD_CHARS = 2 * 1024;
 // Each later part is cut so that reading and placing it takes about this long, by the pace
 // of the parts before it: a task of the page that the window does not feel.
 const PART_BUDGET_MS = 30;
@@ -197,7 +201,8 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           let placingMs = 0;
           // Reading a part and placing what was read are tasks of their own.
           const step = () => {
-            if (batch.to < markdown.length && batch.readingMs < Math.max(PLACE_EVERY_MS, READING_PER_PLACING * placingMs)) {
+            const firstPart = batch.from === reading.head.length && batch.to > batch.from;
+            if (batch.to < markdown.length && !firstPart && batch.readingMs < Math.max(PLACE_EVERY_MS, READING_PER_PLACING * placingMs)) {
               const before = batch.readingMs;
               const at = batch.to;
               readPart(ctx, markdown, reading, batch, Math.max(MIN_PART_CHARS, Math.round(charsPerMs * PART_BUDGET_MS)));
