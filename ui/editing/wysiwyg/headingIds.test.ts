@@ -1,7 +1,8 @@
-import { Schema } from "@milkdown/kit/prose/model";
+import { Fragment, Schema } from "@milkdown/kit/prose/model";
+import type { Node } from "@milkdown/kit/prose/model";
 import { EditorState } from "@milkdown/kit/prose/state";
 import { describe, expect, it } from "vitest";
-import { headingIdTransaction, headingIds, touchesHeading } from "./headingIds";
+import { headingIdTransaction, headingIds, takenHeadingIds, touchesHeading, withHeadingIdsAfter } from "./headingIds";
 
 describe("heading ids", () => {
   it.each([
@@ -60,5 +61,31 @@ describe("the heading-id transaction", () => {
   it("is null when every id is right already", () => {
     const state = EditorState.create({ doc: doc(heading("Intro", "intro"), paragraph("x")) });
     expect(headingIdTransaction(state)).toBeNull();
+  });
+});
+
+describe("ids of blocks put after a document part by part", () => {
+  const idsIn = (blocks: readonly Node[]) => {
+    const ids: string[] = [];
+    doc(...blocks).descendants((node) => {
+      if (node.type.name === "heading") ids.push(node.attrs.id);
+    });
+    return ids;
+  };
+
+  it("are the ids the whole document gives, each part walking only its own blocks", () => {
+    const head = doc(heading("Intro", "intro"), paragraph("x"));
+    const parts = [
+      Fragment.from([heading("Intro"), blockquote(heading("intro"), heading("Other"))]),
+      Fragment.from([paragraph("y")]),
+      Fragment.from([heading(" INTRO "), heading(""), heading("Other")]),
+    ];
+    const taken = takenHeadingIds(head);
+    const placed = parts.map((part) => withHeadingIdsAfter(taken, part));
+    const placedBlocks = placed.flatMap((part) => part.content);
+    expect(idsIn(placedBlocks)).toEqual(["intro-#2", "intro-#3", "other", "intro-#4", "", "other-#2"]);
+
+    const whole = EditorState.create({ doc: doc(...head.children, ...parts.flatMap((part) => part.content)) });
+    expect(idsIn(headingIdTransaction(whole)!.doc.children).slice(1)).toEqual(idsIn(placedBlocks));
   });
 });

@@ -14,13 +14,16 @@ export function headingId(text: string): string {
   return text.toLowerCase().trim().replace(/\s+/g, "-");
 }
 
+/** How many headings before have each id their text gives. */
+export type TakenIds = Map<string, number>;
+
 /**
  * The ids of headings with `texts`, in document order: a heading whose text is blank gets
  * null (no id); a later heading whose id is taken gets "-#" and its ordinal among the
- * headings of that id ("intro", "intro-#2", "intro-#3").
+ * headings of that id ("intro", "intro-#2", "intro-#3"). Headings before them are counted
+ * in `seen`, which counts these too afterwards.
  */
-export function headingIds(texts: readonly string[]): (string | null)[] {
-  const seen = new Map<string, number>();
+export function headingIds(texts: readonly string[], seen: TakenIds = new Map()): (string | null)[] {
   return texts.map((text) => {
     if (text.trim().length === 0) return null;
     const id = headingId(text);
@@ -127,15 +130,23 @@ export function withHeadingIds(doc: ProseNode): ProseNode {
   return withIds(doc, new Map(wrongHeadingIds(doc).map(({ node, id }) => [node, id])));
 }
 
+/** The ids taken by the headings of `doc`, for giving ids to blocks put after them. */
+export function takenHeadingIds(doc: ProseNode): TakenIds {
+  const taken: TakenIds = new Map();
+  headingIds(headingsOf(doc).map(({ node }) => node.textContent), taken);
+  return taken;
+}
+
 /**
- * `blocks`, to be put after the content of `before`, with every heading given its id after
- * the headings of `before`, which keep theirs: an id depends only on the headings before it.
+ * `blocks`, to be put after headings that took the ids `taken`, with every heading given
+ * its id: an id depends only on the headings before it. `taken` then counts these too, so
+ * that blocks put after them in turn need no walk of what is before.
  */
-export function withHeadingIdsAfter(before: ProseNode, blocks: Fragment): Fragment {
-  const earlier = headingsOf(before).map(({ node }) => node.textContent);
-  const added = before.type.create(null, blocks);
+export function withHeadingIdsAfter(taken: TakenIds, blocks: Fragment): Fragment {
+  if (blocks.childCount === 0) return blocks;
+  const added = blocks.firstChild!.type.schema.topNodeType.create(null, blocks);
   const headings = headingsOf(added);
-  const ids = headingIds([...earlier, ...headings.map(({ node }) => node.textContent)]).slice(earlier.length);
+  const ids = headingIds(headings.map(({ node }) => node.textContent), taken);
   const changed = new Map<ProseNode, string>();
   headings.forEach(({ node }, index) => {
     const id = ids[index];

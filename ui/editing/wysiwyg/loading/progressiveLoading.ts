@@ -12,7 +12,8 @@ import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
-import { withHeadingIdsAfter } from "../headingIds";
+import { takenHeadingIds, withHeadingIdsAfter } from "../headingIds";
+import type { TakenIds } from "../headingIds";
 import { keepReadSource, parseRecorded, readInParts } from "../markdownDelivery";
 import { documentSource } from "../sourceBlocks";
 import type { ParsedUnit } from "../sourceBlocks";
@@ -21,15 +22,22 @@ import { PENDING_SOURCE, isPendingSource, pendingSourceSchema } from "./pendingS
 
 /** Texts shorter than this are read whole. */
 const READ_IN_PARTS_FROM_CHARS = 24 * 1024;
-/** The head read before the document is shown ends at the first cut after this many characters. */
-const HEAD_CHARS = 4 * 1024;
+/**
+ * The head read before the document is shown ends at the first cut after this many
+ * characters: about a screen of text. The first part after it is placed as soon as it is
+ * read, so that a tall window is filled a moment later.
+ */
+const HEAD_CHARS = 2 * 1024;
 // Each later part is cut so that reading and placing it takes about this long, by the pace
 // of the parts before it: a task of the page that the window does not feel.
 const PART_BUDGET_MS = 30;
 const FIRST_PART_CHARS = 8 * 1024;
 // Placing blocks costs the editor a pass over the whole document, so the parts read are
-// placed together once reading them has taken this long.
+// placed together once reading them has taken this long, or, once the document is long,
+// READING_PER_PLACING times as long as the last placing took: placing then stays a small
+// share of the work instead of growing with the square of the document's length.
 const PLACE_EVERY_MS = 100;
+const READING_PER_PLACING = 5;
 const MIN_PART_CHARS = 2 * 1024;
 
 /** How a text is read: its head at once, and from where on the rest part by part. */
@@ -111,10 +119,10 @@ function readPart(ctx: Ctx, markdown: string, reading: Reading, batch: Batch, ch
 
 /**
  * Puts the blocks of `batch`, with a pending block for the text after it, in place of the
- * pending block, and keeps the text they were read from. Tells whether the document has
- * one: the user may have deleted it.
+ * pending block, and keeps the text they were read from. Their headings get ids after those
+ * counted in `taken`. Tells whether the document has one: the user may have deleted it.
  */
-function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): boolean {
+function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch, taken: TakenIds): boolean {
   const pending = lastPending(view.state.doc);
   if (!pending) return false;
   const schema = ctx.get(schemaCtx);
@@ -126,7 +134,7 @@ function place(ctx: Ctx, view: EditorView, markdown: string, batch: Batch): bool
     blocks.push(rest);
     units.push({ nodes: [rest], start: batch.to, end: batch.to + (rest.attrs.text as string).length, index: batch.to });
   }
-  const content = withHeadingIdsAfter(view.state.doc, Fragment.from(blocks));
+  const content = withHeadingIdsAfter(taken, Fragment.from(blocks));
   keepReadSource(ctx, documentSource(schema.topNodeType.create(null, content), markdown, units, batch.from), reachesEnd);
   const end = pending.pos + pending.block.nodeSize;
   const tr = view.state.tr.replaceWith(pending.pos, end + (reachesEnd ? trailingAfter(view.state.doc, end, content) : 0), content);
@@ -184,19 +192,31 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           const newBatch = (from: number): Batch => ({ from, to: from, blocks: [], units: [], readingMs: 0 });
           let batch = newBatch(reading.head.length);
           let timer: ReturnType<typeof setTimeout>;
+          // The ids taken by the headings placed so far are counted once and then carried
+          // from part to part, so that placing a part walks only its own blocks. Once the
+          // last part is placed every id is worked out again over the whole document,
+          // which mends those that an edit of a heading meanwhile left stale.
+          let taken: TakenIds | null = null;
+          const placeBatch = () => place(ctx, view, markdown, batch, (taken ??= takenHeadingIds(view.state.doc)));
+          let placingMs = 0;
           // Reading a part and placing what was read are tasks of their own.
           const step = () => {
-            if (batch.to < markdown.length && batch.readingMs < PLACE_EVERY_MS) {
+            const firstPart = batch.from === reading.head.length && batch.to > batch.from;
+            if (batch.to < markdown.length && !firstPart && batch.readingMs < Math.max(PLACE_EVERY_MS, READING_PER_PLACING * placingMs)) {
               const before = batch.readingMs;
               const at = batch.to;
               readPart(ctx, markdown, reading, batch, Math.max(MIN_PART_CHARS, Math.round(charsPerMs * PART_BUDGET_MS)));
               charsPerMs = (batch.to - at) / Math.max(1, batch.readingMs - before);
-            } else if (!place(ctx, view, markdown, batch) || batch.to >= markdown.length) {
+              timer = setTimeout(step);
+              return;
+            }
+            const started = performance.now();
+            if (!placeBatch() || batch.to >= markdown.length) {
               if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
               return;
-            } else {
-              batch = newBatch(batch.to);
             }
+            placingMs = performance.now() - started;
+            batch = newBatch(batch.to);
             timer = setTimeout(step);
           };
           timer = setTimeout(step);
@@ -204,7 +224,7 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
             clearTimeout(timer);
             if (!isLoading(view.state)) return;
             readPart(ctx, markdown, reading, batch, markdown.length);
-            place(ctx, view, markdown, batch);
+            placeBatch();
             if (isLoading(view.state)) view.dispatch(view.state.tr.setMeta(key, false));
           });
           return {
