@@ -52,7 +52,16 @@ describe("Export as HTML", () => {
     const text = Array.from({ length: 500 }, (_v, i) => `## Heading ${i + 1}\n\nParagraph ${i + 1}.\n`).join("\n");
     const page = await openMarkdown(text, ["/d/notes.html"]);
     await page.page.waitForSelector(`${DOC} .offscreen-block`);
-    const scrolled = await page.page.evaluate(() => (document.querySelector(".editor-content")!.scrollTop = 3000));
+    // The start writes the remembered source-mode offset (none yet: the top) into the view
+    // until 200 ms after it; a timer of the same delay set later runs after those writes.
+    await page.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+    // The assignment is clamped while the document is still being laid out.
+    await page.page.waitForFunction(() => {
+      const content = document.querySelector(".editor-content")!;
+      content.scrollTop = 3000;
+      return content.scrollTop === 3000;
+    });
+    const scrolled = await page.page.evaluate(() => document.querySelector(".editor-content")!.scrollTop);
     await page.page.evaluate(() => {
       (window as any).__busySeen = false;
       new MutationObserver(() => {
