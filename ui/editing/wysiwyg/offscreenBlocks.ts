@@ -174,13 +174,13 @@ function blockViews(schema: Schema): Record<string, NodeViewConstructor> {
  * null while every block is drawn.
  */
 export function drawnBlocksSignature(state: EditorState): string | null {
-  const skipped = key.getState(state)?.skipped ?? [];
+  const skipped = skippedBlocks(state);
   return skipped.length === 0 ? null : skipped.map(({ from, to }) => `${from}-${to}`).join(",");
 }
 
 /** Tells by index whether a top-level block of `state` is drawn. */
 export function isDrawnBlock(state: EditorState): (index: number) => boolean {
-  const skipped = key.getState(state)?.skipped ?? [];
+  const skipped = skippedBlocks(state);
   return (index) => !skipped.some(({ from, to }) => index >= from && index <= to);
 }
 
