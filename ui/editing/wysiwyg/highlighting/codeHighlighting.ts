@@ -56,17 +56,21 @@ function blockDecorations(highlighter: Highlighter, block: Node, pos: number): D
   return decorations;
 }
 
+/** Calls `visit` with `block` or each code block inside it, and its position, `block` being at `at`. */
+function forEachCodeBlock(block: Node, at: number, visit: (code: Node, pos: number) => void): void {
+  if (block.type.name === CODE_BLOCK) return visit(block, at);
+  block.descendants((node, pos) => {
+    if (node.type.name === CODE_BLOCK) visit(node, at + 1 + pos);
+    return !node.isTextblock;
+  });
+}
+
 /** The token marks of the code in the top-level blocks `included` takes, as one set built block by block. */
 function blocksDecorations(highlighter: Highlighter, doc: Node, included: (index: number) => boolean): DecorationSet {
   return decorationsByBlock(doc, (block, _offset, index) => {
-    if (!included(index)) return [];
-    // Counted from the start of the block's content.
-    if (block.type.name === CODE_BLOCK) return blockDecorations(highlighter, block, -1);
     const decorations: Decoration[] = [];
-    block.descendants((node, pos) => {
-      if (node.type.name === CODE_BLOCK) decorations.push(...blockDecorations(highlighter, node, pos));
-      return !node.isTextblock;
-    });
+    // Counted from the start of the block's content.
+    if (included(index)) forEachCodeBlock(block, -1, (code, pos) => decorations.push(...blockDecorations(highlighter, code, pos)));
     return decorations;
   });
 }
@@ -107,14 +111,7 @@ function missingDecorations(highlighter: Highlighter, doc: Node, drawn: (index: 
     if (set.find(pos + 1, pos + block.nodeSize - 1).length === 0) missing.push(...blockDecorations(highlighter, block, pos));
   };
   doc.forEach((block, offset, index) => {
-    if (!drawn(index)) return;
-    if (block.type.name === CODE_BLOCK) visit(block, offset);
-    else if (!block.isTextblock) {
-      block.descendants((node, pos) => {
-        if (node.type.name === CODE_BLOCK) visit(node, offset + 1 + pos);
-        return !node.isTextblock;
-      });
-    }
+    if (drawn(index)) forEachCodeBlock(block, offset, visit);
   });
   return missing;
 }
