@@ -4,7 +4,8 @@ import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
-import { clearMatches, followScrolling, highlightMatches, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { clearMatches, highlightMatches, highlightWhileScrolling, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import type { PendingSearch } from "./matchView";
 
 export interface FindReplaceBarProps {
   visible: boolean;
@@ -47,29 +48,29 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     setCount(next);
   }
 
-  // Cancels the search still going on over a long document, if any.
-  const stopSearching = useRef(() => {});
+  // The search still going on over a long document, or waiting to draw its highlights.
+  const searching = useRef<PendingSearch | null>(null);
 
   function search(text: string): void {
-    stopSearching.current();
+    searching.current?.cancel();
+    searching.current = null;
     const target = latest.current.view;
     if (!target) return show(NONE);
     if (text === "") {
       clearMatches(target);
       return show(NONE);
     }
-    stopSearching.current = highlightMatches(target, text, (total) => {
-      show({ total, current: total > 0 ? 1 : 0 });
-      if (total > 0) scrollToMatch(target, 0);
-    });
+    searching.current = highlightMatches(target, text, (total) => show({ total, current: total > 0 ? 1 : 0 }));
   }
 
   function forget(target: EditorView | null): void {
-    stopSearching.current();
+    searching.current?.cancel();
     if (target && !target.isDestroyed) clearMatches(target);
   }
 
   function step(forward: boolean): void {
+    // The matches counted are the ones stepped through.
+    searching.current?.finish();
     const { count: { total, current }, view: target } = latest.current;
     if (total === 0 || !target) return;
     const next = forward ? (current === total ? 1 : current + 1) : current === 1 ? total : current - 1;
@@ -79,6 +80,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   }
 
   function replaceCurrent(): void {
+    searching.current?.finish();
     const { count: { total, current }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
     replaceMatch(target, current - 1, text, by);
@@ -88,7 +90,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   function replaceAll(): void {
     const { count: { total }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
-    stopSearching.current();
+    searching.current?.cancel();
     replaceAllMatches(target, text, by);
     show(NONE);
   }
@@ -114,7 +116,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     latest.current.view = view;
     if (!visible) return forget(view);
     const stopPreparing = view ? prepareSearch(view) : () => {};
-    const stopFollowing = view ? followScrolling(view) : () => {};
+    const stopFollowing = view ? highlightWhileScrolling(view) : () => {};
     search(latest.current.query);
     return () => {
       stopPreparing();

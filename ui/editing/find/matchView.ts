@@ -129,39 +129,59 @@ const scrollerOf = (view: EditorView): HTMLElement | null => {
   return scroller instanceof HTMLElement ? scroller : null;
 };
 
-// The blocks within `margin` view heights of the visible part, as a stretch of the document;
-// the whole document when the view is not shown in an editor area.
-function stretchNearView(view: EditorView, margin: number): Stretch {
-  const { doc } = view.state;
-  const scroller = scrollerOf(view);
-  if (!scroller) return { from: 0, to: doc.content.size };
-  const blocks = blocksNearView(view, scroller, margin);
+type BlockRange = ReturnType<typeof blocksNearView>;
+
+// The blocks around the visible part of each view the bar works on, as last measured:
+// measuring lays out the document, which a keystroke of the query should not wait for.
+const blocksNear = new WeakMap<EditorView, BlockRange>();
+
+// The stretch of `doc` its top-level blocks `blocks` take.
+function stretchOf(doc: Node, blocks: BlockRange): Stretch {
   let from = 0;
-  for (let index = 0; index < blocks.from; index++) from += doc.child(index).nodeSize;
+  for (let index = 0; index < blocks.from && index < doc.childCount; index++) from += doc.child(index).nodeSize;
   let to = from;
   for (let index = blocks.from; index <= blocks.to && index < doc.childCount; index++) to += doc.child(index).nodeSize;
   return { from, to };
 }
 
+// The stretch of the document whose matches are highlighted: the whole of it when the view
+// is not shown in an editor area.
+function highlightedStretch(view: EditorView): Stretch {
+  const { doc } = view.state;
+  let blocks = blocksNear.get(view);
+  if (!blocks) {
+    const scroller = scrollerOf(view);
+    if (!scroller) return { from: 0, to: doc.content.size };
+    blocksNear.set(view, (blocks = blocksNearView(view, scroller, HIGHLIGHT_MARGIN_VIEWS)));
+  }
+  return stretchOf(doc, blocks);
+}
+
 /**
- * Highlights the matches of the blocks that scroll near the visible part; the function
- * returned stops it.
+ * Keeps the matches of the blocks near the visible part highlighted as the view scrolls;
+ * the function returned stops it.
  */
-export function followScrolling(view: EditorView): () => void {
+export function highlightWhileScrolling(view: EditorView): () => void {
   const scroller = scrollerOf(view);
   if (!scroller) return () => {};
   let frame: number | undefined;
   const follow = () => {
     frame = undefined;
-    const found = view.isDestroyed ? null : foundMatches(view.state);
-    if (!found) return;
-    const needed = stretchNearView(view, KEPT_MARGIN_VIEWS);
-    if (found.near.from <= needed.from && found.near.to >= needed.to) return;
-    setHighlights(view, found.withNear(stretchNearView(view, HIGHLIGHT_MARGIN_VIEWS)));
+    if (view.isDestroyed) return;
+    const kept = blocksNear.get(view);
+    const needed = blocksNearView(view, scroller, KEPT_MARGIN_VIEWS);
+    if (kept && kept.from <= needed.from && kept.to >= needed.to) return;
+    const blocks = blocksNearView(view, scroller, HIGHLIGHT_MARGIN_VIEWS);
+    blocksNear.set(view, blocks);
+    const found = foundMatches(view.state);
+    if (found) setHighlights(view, found.withNear(stretchOf(view.state.doc, blocks)));
   };
   const schedule = () => {
     if (frame === undefined) frame = requestAnimationFrame(follow);
   };
+  // Measured once ahead of the first search, in a frame, where the layout is due anyway.
+  blocksNear.delete(view);
+  schedule();
   scroller.addEventListener("scroll", schedule, { passive: true });
   addEventListener("resize", schedule);
   return () => {
@@ -182,15 +202,27 @@ const SEARCH_SLICE_MS = 40;
 // How often a search waiting for a long document to be read looks whether it is.
 const READING_POLL_MS = 50;
 
+/** A search going on, or done and waiting to draw its highlights. */
+export interface PendingSearch {
+  /** Stops it: nothing more is counted or drawn. */
+  cancel(): void;
+  /** Draws at once the highlights of a search done, which would else wait for the next frame. */
+  finish(): void;
+}
+
 /**
- * Searches the document for `query`, then highlights its matches, the first as the current
- * one, in place of any drawn before, and gives their number to `found`. A long search goes
- * on in slices with the window's work between them, and starts anew when an edit changes
- * the document meanwhile; the function returned cancels it.
+ * Searches the document for `query` and gives the number of its matches to `found`; in the
+ * next frame, unless cancelled first, highlights them, the first as the current one, in
+ * place of any drawn before, and scrolls to the first. Drawing costs the editor a redraw of
+ * the document, so a query typed on is counted at each key and drawn once the keys pause.
+ * A long search goes on in slices with the window's work between them, and starts anew
+ * when an edit changes the document meanwhile.
  */
-export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): () => void {
+export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): PendingSearch {
   let search: DocumentSearch | undefined;
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let frame: number | undefined;
+  let draw: (() => void) | undefined;
   const searchSlice = () => {
     timer = undefined;
     if (view.isDestroyed) return;
@@ -208,11 +240,32 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
     }
     const { starts, length } = search.matches;
     const from = Int32Array.from(starts);
-    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, stretchNearView(view, HIGHLIGHT_MARGIN_VIEWS)));
+    const matches = new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view));
+    draw = () => {
+      draw = undefined;
+      frame = undefined;
+      if (view.isDestroyed) return;
+      // The positions found hold only in the document searched.
+      if (view.state.doc !== matches.searched) return searchSlice();
+      setHighlights(view, matches);
+      if (matches.count > 0) scrollToMatch(view, 0);
+    };
     found(starts.length);
+    // The count is painted in this frame, the highlights in the next.
+    frame = requestAnimationFrame(() => (frame = requestAnimationFrame(() => draw?.())));
   };
   searchSlice();
-  return () => clearTimeout(timer);
+  return {
+    cancel: () => {
+      clearTimeout(timer);
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      draw = undefined;
+    },
+    finish: () => {
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      draw?.();
+    },
+  };
 }
 
 // How long the text is read ahead at a time: a key pressed meanwhile waits for the rest.
