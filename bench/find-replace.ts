@@ -40,7 +40,8 @@ async function startCountProbe(page: Page): Promise<void> {
     addEventListener("keydown", (event) => (pressedAt = drawnAfter = event.timeStamp), { capture: true });
     const afterPaint = (start: number, into: number[]) => requestAnimationFrame(() => setTimeout(() => into.push(performance.now() - start)));
     const observer = new MutationObserver((records) => {
-      if (drawnAfter && records.some((record) => [...record.addedNodes].some((node) => node.nodeName === "MARK"))) {
+      const addsMark = (node: Node) => node.nodeName === "MARK" || (node instanceof Element && node.querySelector("mark") !== null);
+      if (drawnAfter && records.some((record) => [...record.addedNodes].some(addsMark))) {
         afterPaint(drawnAfter, drawTimes);
         drawnAfter = 0;
       }
@@ -105,9 +106,9 @@ if (parts.has("query") || parts.has("replace-all")) {
         const drawTimes = (window as any).__drawTimes as number[];
         // A query whose matches all lie far from the view draws none.
         for (let frames = 0; drawTimes.length === 0 && frames < 120; frames++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-        return drawTimes.length > 0 ? drawTimes.splice(0) : [Number.NaN];
+        return drawTimes.length > 0 ? drawTimes.splice(0) : [-1];
       });
-      perKey.push(`"${char}" ${ms.toFixed(0)}/${drawn.toFixed(0)} (${await findCount(app.page)})`);
+      perKey.push(`"${char}" ${ms.toFixed(0)}/${drawn < 0 ? "none drawn" : drawn.toFixed(0)} (${await findCount(app.page)})`);
     }
     console.log(`query typed over the 1 MiB document, key to count painted/to highlights painted, ms (count): ${perKey.join(", ")}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
