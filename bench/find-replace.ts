@@ -40,8 +40,7 @@ async function startCountProbe(page: Page): Promise<void> {
     addEventListener("keydown", (event) => (pressedAt = drawnAfter = event.timeStamp), { capture: true });
     const afterPaint = (start: number, into: number[]) => requestAnimationFrame(() => setTimeout(() => into.push(performance.now() - start)));
     const observer = new MutationObserver((records) => {
-      const addsMark = (node: Node) => node.nodeName === "MARK" || (node instanceof Element && node.querySelector("mark") !== null);
-      if (drawnAfter && records.some((record) => [...record.addedNodes].some(addsMark))) {
+      if (drawnAfter && records.some((record) => [...record.addedNodes].some((node) => node.nodeName === "MARK"))) {
         afterPaint(drawnAfter, drawTimes);
         drawnAfter = 0;
       }
@@ -106,9 +105,9 @@ if (parts.has("query") || parts.has("replace-all")) {
         const drawTimes = (window as any).__drawTimes as number[];
         // A query whose matches all lie far from the view draws none.
         for (let frames = 0; drawTimes.length === 0 && frames < 120; frames++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-        return drawTimes.length > 0 ? drawTimes.splice(0) : [-1];
+        return drawTimes.length > 0 ? drawTimes.splice(0) : [Number.NaN];
       });
-      perKey.push(`"${char}" ${ms.toFixed(0)}/${drawn < 0 ? "none drawn" : drawn.toFixed(0)} (${await findCount(app.page)})`);
+      perKey.push(`"${char}" ${ms.toFixed(0)}/${drawn.toFixed(0)} (${await findCount(app.page)})`);
     }
     console.log(`query typed over the 1 MiB document, key to count painted/to highlights painted, ms (count): ${perKey.join(", ")}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
