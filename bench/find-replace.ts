@@ -1,8 +1,7 @@
 // Figures of find and replace inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
 //  - typing a query into the find bar over a 1 MiB Markdown document: from each key event
-//    to the paint after the count shows that query's result, and to the paint after its
-//    highlights show, per key of the query;
+//    to the paint after the count shows that query's result, per key of the query;
 //  - Replace All over about 10,000 matches of that document: from the click to the paint
 //    after the count shows no result, and that one undo step brings every match back;
 //  - typing in the document with the bar open over about 10,000 highlights, against the
@@ -26,27 +25,19 @@ const MANY_MATCHES_QUERY = "in";
 
 /**
  * Starts timing in the page: each key event's time until the paint after the find count
- * next changes (or the toast next shows) is pushed to `__findTimes`, and until the paint
- * after highlights are next drawn to `__drawTimes`.
+ * next changes (or the toast next shows) is pushed to `__findTimes`.
  */
 async function startCountProbe(page: Page): Promise<void> {
   await page.evaluate(() => {
     const times: number[] = [];
-    const drawTimes: number[] = [];
     (window as any).__findTimes = times;
-    (window as any).__drawTimes = drawTimes;
     let pressedAt = 0;
-    let drawnAfter = 0;
-    addEventListener("keydown", (event) => (pressedAt = drawnAfter = event.timeStamp), { capture: true });
-    const afterPaint = (start: number, into: number[]) => requestAnimationFrame(() => setTimeout(() => into.push(performance.now() - start)));
-    const observer = new MutationObserver((records) => {
-      if (drawnAfter && records.some((record) => [...record.addedNodes].some((node) => node.nodeName === "MARK"))) {
-        afterPaint(drawnAfter, drawTimes);
-        drawnAfter = 0;
-      }
+    addEventListener("keydown", (event) => (pressedAt = event.timeStamp), { capture: true });
+    const observer = new MutationObserver(() => {
       if (!pressedAt) return;
-      afterPaint(pressedAt, times);
+      const start = pressedAt;
       pressedAt = 0;
+      requestAnimationFrame(() => setTimeout(() => times.push(performance.now() - start)));
     });
     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
   });
@@ -100,16 +91,10 @@ if (parts.has("query") || parts.has("replace-all")) {
     for (const char of query) {
       await app.page.keyboard.type(char);
       const [ms] = await countTimes(app.page, 1);
-      // Each key is measured alone: the next goes once this one's highlights have painted.
-      const [drawn] = await app.page.evaluate(async () => {
-        const drawTimes = (window as any).__drawTimes as number[];
-        // A query whose matches all lie far from the view draws none.
-        for (let frames = 0; drawTimes.length === 0 && frames < 120; frames++) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-        return drawTimes.length > 0 ? drawTimes.splice(0) : [Number.NaN];
-      });
-      perKey.push(`"${char}" ${ms.toFixed(0)}/${drawn.toFixed(0)} (${await findCount(app.page)})`);
+      perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)})`);
+      // Each key is measured alone: the next goes once this one has painted.
     }
-    console.log(`query typed over the 1 MiB document, key to count painted/to highlights painted, ms (count): ${perKey.join(", ")}`);
+    console.log(`query typed over the 1 MiB document, key to count painted, ms (count): ${perKey.join(", ")}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
   }
 
