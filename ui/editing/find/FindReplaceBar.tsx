@@ -5,7 +5,6 @@ import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
 import { clearMatches, highlightMatches, highlightWhileScrolling, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
-import type { PendingSearch } from "./matchView";
 
 export interface FindReplaceBarProps {
   visible: boolean;
@@ -48,29 +47,29 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     setCount(next);
   }
 
-  // The search still going on over a long document, or waiting to draw its highlights.
-  const searching = useRef<PendingSearch | null>(null);
+  // Cancels the search still going on over a long document, if any.
+  const stopSearching = useRef(() => {});
 
   function search(text: string): void {
-    searching.current?.cancel();
-    searching.current = null;
+    stopSearching.current();
     const target = latest.current.view;
     if (!target) return show(NONE);
     if (text === "") {
       clearMatches(target);
       return show(NONE);
     }
-    searching.current = highlightMatches(target, text, (total) => show({ total, current: total > 0 ? 1 : 0 }));
+    stopSearching.current = highlightMatches(target, text, (total) => {
+      show({ total, current: total > 0 ? 1 : 0 });
+      if (total > 0) scrollToMatch(target, 0);
+    });
   }
 
   function forget(target: EditorView | null): void {
-    searching.current?.cancel();
+    stopSearching.current();
     if (target && !target.isDestroyed) clearMatches(target);
   }
 
   function step(forward: boolean): void {
-    // The matches counted are the ones stepped through.
-    searching.current?.finish();
     const { count: { total, current }, view: target } = latest.current;
     if (total === 0 || !target) return;
     const next = forward ? (current === total ? 1 : current + 1) : current === 1 ? total : current - 1;
@@ -80,7 +79,6 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   }
 
   function replaceCurrent(): void {
-    searching.current?.finish();
     const { count: { total, current }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
     replaceMatch(target, current - 1, text, by);
@@ -90,7 +88,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
   function replaceAll(): void {
     const { count: { total }, view: target, query: text, replacement: by } = latest.current;
     if (total === 0 || !target) return;
-    searching.current?.cancel();
+    stopSearching.current();
     replaceAllMatches(target, text, by);
     show(NONE);
   }

@@ -202,27 +202,15 @@ const SEARCH_SLICE_MS = 40;
 // How often a search waiting for a long document to be read looks whether it is.
 const READING_POLL_MS = 50;
 
-/** A search going on, or done and waiting to draw its highlights. */
-export interface PendingSearch {
-  /** Stops it: nothing more is counted or drawn. */
-  cancel(): void;
-  /** Draws at once the highlights of a search done, which would else wait for the next frame. */
-  finish(): void;
-}
-
 /**
- * Searches the document for `query` and gives the number of its matches to `found`; in the
- * next frame, unless cancelled first, highlights them, the first as the current one, in
- * place of any drawn before, and scrolls to the first. Drawing costs the editor a redraw of
- * the document, so a query typed on is counted at each key and drawn once the keys pause.
- * A long search goes on in slices with the window's work between them, and starts anew
- * when an edit changes the document meanwhile.
+ * Searches the document for `query`, then highlights its matches, the first as the current
+ * one, in place of any drawn before, and gives their number to `found`. A long search goes
+ * on in slices with the window's work between them, and starts anew when an edit changes
+ * the document meanwhile; the function returned cancels it.
  */
-export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): PendingSearch {
+export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): () => void {
   let search: DocumentSearch | undefined;
   let timer: ReturnType<typeof setTimeout> | undefined;
-  let frame: number | undefined;
-  let draw: (() => void) | undefined;
   const searchSlice = () => {
     timer = undefined;
     if (view.isDestroyed) return;
@@ -240,32 +228,11 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
     }
     const { starts, length } = search.matches;
     const from = Int32Array.from(starts);
-    const matches = new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view));
-    draw = () => {
-      draw = undefined;
-      frame = undefined;
-      if (view.isDestroyed) return;
-      // The positions found hold only in the document searched.
-      if (view.state.doc !== matches.searched) return searchSlice();
-      setHighlights(view, matches);
-      if (matches.count > 0) scrollToMatch(view, 0);
-    };
+    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view)));
     found(starts.length);
-    // The count is painted in this frame, the highlights in the next.
-    frame = requestAnimationFrame(() => (frame = requestAnimationFrame(() => draw?.())));
   };
   searchSlice();
-  return {
-    cancel: () => {
-      clearTimeout(timer);
-      if (frame !== undefined) cancelAnimationFrame(frame);
-      draw = undefined;
-    },
-    finish: () => {
-      if (frame !== undefined) cancelAnimationFrame(frame);
-      draw?.();
-    },
-  };
+  return () => clearTimeout(timer);
 }
 
 // How long the text is read ahead at a time: a key pressed meanwhile waits for the rest.
