@@ -91,10 +91,11 @@ if (parts.has("query") || parts.has("replace-all")) {
     for (const char of query) {
       await app.page.keyboard.type(char);
       const [ms] = await countTimes(app.page, 1);
-      perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)})`);
+      const drawn = await app.page.$$eval("mark[data-find]", (marks) => marks.length);
+      perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)}, ${drawn} drawn)`);
       // Each key is measured alone: the next goes once this one has painted.
     }
-    console.log(`query typed over the 1 MiB document, key to count painted, ms (count): ${perKey.join(", ")}`);
+    console.log(`query typed over the 1 MiB document, key to count painted, ms (count, highlights drawn): ${perKey.join(", ")}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
   }
 
