@@ -9,12 +9,15 @@
 //  - the prompt replace of 10,000 occurrences in a 1 MiB text file: from the key press to
 //    the paint after the toast;
 //  - a query of one character over a 5 MiB Markdown document: from the key to the count.
+// QUILLORA_BENCH_PARTS (for example "query,typing"; of query, replace-all, typing, prompt,
+// huge) measures only those; QUILLORA_BENCH_PROFILE=dir writes CPU profiles of the query
+// typed and of the typing with the bar open there and prints the functions that took most time.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { launch, makeSandbox, pressWithControl, removeSandbox, waitFor, type Quillora } from "../e2e/harness";
 import { markdownOfSize } from "../e2e/documents";
-import { percentile, typingFigures } from "./typing";
+import { percentile, startProfile, stopProfile, typingFigures } from "./typing";
 
 const DOC = ".editor-content .ProseMirror";
 // About 12,000 matches in the document of markdownOfSize(1 MiB).
@@ -73,59 +76,72 @@ async function openFindBar(page: Page, replace = false): Promise<void> {
 const fmt = (ms: number) => `${ms.toFixed(1)} ms`;
 
 const markdown = markdownOfSize(1024 * 1024);
+const parts = new Set((process.env.QUILLORA_BENCH_PARTS ?? "query,replace-all,typing,prompt,huge").split(","));
+const profileDir = process.env.QUILLORA_BENCH_PROFILE;
 
 // 1. Typing a query, key by key, until the count shows.
-{
+if (parts.has("query") || parts.has("replace-all")) {
   const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
   await openFindBar(app.page, true);
   await startCountProbe(app.page);
-  const query = "the quick brown";
-  const perKey: string[] = [];
-  for (const char of query) {
-    await app.page.keyboard.type(char);
-    const [ms] = await countTimes(app.page, 1);
-    perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)})`);
-    // Each key is measured alone: the next goes once this one has painted.
+  if (parts.has("query")) {
+    const session = profileDir ? await startProfile(app.page) : undefined;
+    const query = "the quick brown";
+    const perKey: string[] = [];
+    for (const char of query) {
+      await app.page.keyboard.type(char);
+      const [ms] = await countTimes(app.page, 1);
+      const drawn = await app.page.$$eval("mark[data-find]", (marks) => marks.length);
+      perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)}, ${drawn} drawn)`);
+      // Each key is measured alone: the next goes once this one has painted.
+    }
+    console.log(`query typed over the 1 MiB document, key to count painted, ms (count, highlights drawn): ${perKey.join(", ")}`);
+    if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
   }
-  console.log(`query typed over the 1 MiB document, key to count painted, ms (count): ${perKey.join(", ")}`);
 
   // 2. Replace All over the matches of a short, frequent query.
-  await app.page.click(".find-input", { count: 3 });
-  await app.page.keyboard.type(MANY_MATCHES_QUERY);
-  await app.page.waitForFunction((q: string) => (document.querySelector(".find-input") as HTMLInputElement).value === q && /\//.test(document.querySelector(".find-count")!.textContent!), {}, MANY_MATCHES_QUERY);
-  const matches = (await findCount(app.page)).split("/")[1];
-  await (await app.page.$$(".find-input"))[1].type("IN");
-  const replaceAll = await app.page.evaluate(
-    () =>
-      new Promise<number>((resolve) => {
-        const button = document.querySelectorAll<HTMLButtonElement>(".find-action")[1];
-        const start = performance.now();
-        button.click();
-        requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
-      }),
-  );
-  const afterReplace = await findCount(app.page);
-  // One undo step brings every match back; the query is searched again to count them.
-  await app.page.focus(DOC);
-  await pressWithControl(app.page, "z");
-  await app.page.click(".find-input", { count: 3 });
-  await app.page.keyboard.type(MANY_MATCHES_QUERY);
-  await app.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!));
-  const afterUndo = (await findCount(app.page)).split("/")[1];
-  console.log(
-    `Replace All of ${matches} matches in the 1 MiB document: ${fmt(replaceAll)} to the painted count "${afterReplace}"; ` +
-      `one undo step brings back ${afterUndo} matches`,
-  );
-
+  if (parts.has("replace-all")) {
+    await app.page.click(".find-input", { count: 3 });
+    await app.page.keyboard.type(MANY_MATCHES_QUERY);
+    await app.page.waitForFunction((q: string) => (document.querySelector(".find-input") as HTMLInputElement).value === q && /\//.test(document.querySelector(".find-count")!.textContent!), {}, MANY_MATCHES_QUERY);
+    const matches = (await findCount(app.page)).split("/")[1];
+    await (await app.page.$$(".find-input"))[1].type("IN");
+    const replaceAll = await app.page.evaluate(
+      () =>
+        new Promise<number>((resolve) => {
+          const button = document.querySelectorAll<HTMLButtonElement>(".find-action")[1];
+          const start = performance.now();
+          button.click();
+          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+        }),
+    );
+    const afterReplace = await findCount(app.page);
+    // One undo step brings every match back; the query is searched again to count them.
+    await app.page.focus(DOC);
+    await pressWithControl(app.page, "z");
+    await app.page.click(".find-input", { count: 3 });
+    await app.page.keyboard.type(MANY_MATCHES_QUERY);
+    await app.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!));
+    const afterUndo = (await findCount(app.page)).split("/")[1];
+    console.log(
+      `Replace All of ${matches} matches in the 1 MiB document: ${fmt(replaceAll)} to the painted count "${afterReplace}"; ` +
+        `one undo step brings back ${afterUndo} matches`,
+    );
+  }
   await stop();
+}
 
-  // 3. Typing in the document with the bar open over those matches, in a document opened
-  // anew, against the same typing without the bar.
+// 3. Typing in the document with the bar open over the matches of that query, against
+// the same typing without the bar, each in a document opened anew.
+if (parts.has("typing")) {
   const { app: searched, stop: stopSearched } = await openMarkdown(markdown, "doc-1MiB.md");
   await openFindBar(searched.page);
   await searched.page.keyboard.type(MANY_MATCHES_QUERY);
   await searched.page.waitForFunction(() => /\//.test(document.querySelector(".find-count")!.textContent!), { timeout: 300_000 });
+  const highlights = (await findCount(searched.page)).split("/")[1];
+  const session = profileDir ? await startProfile(searched.page) : undefined;
   const withBar = await typingFigures(searched);
+  if (session) console.log(await stopProfile(session, join(profileDir!, "find-typing.cpuprofile")));
   await stopSearched();
   const { app: plain, stop: stopPlain } = await openMarkdown(markdown, "doc-1MiB.md");
   const withoutBar = await typingFigures(plain);
@@ -133,11 +149,11 @@ const markdown = markdownOfSize(1024 * 1024);
   const typingLine = (label: string, figures: typeof withBar) =>
     `${label}: keystroke to paint median ${fmt(percentile(figures.latencies, 0.5))}, p95 ${fmt(percentile(figures.latencies, 0.95))}, ` +
     `longest task ${figures.longestTask.toFixed(0)} ms`;
-  console.log(`typing 200 keys in the 1 MiB document, ${typingLine(`with the bar open over ${afterUndo} highlights`, withBar)}; ${typingLine("without the bar", withoutBar)}`);
+  console.log(`typing 200 keys in the 1 MiB document, ${typingLine(`with the bar open over ${highlights} highlights`, withBar)}; ${typingLine("without the bar", withoutBar)}`);
 }
 
 // 4. The prompt replace in a 1 MiB text file with 10,000 occurrences.
-{
+if (parts.has("prompt")) {
   const sandbox = makeSandbox();
   const path = join(sandbox.docs, "big.txt");
   const line = "lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt needle\n";
@@ -161,7 +177,7 @@ const markdown = markdownOfSize(1024 * 1024);
 }
 
 // 5. One character over 5 MiB.
-{
+if (parts.has("huge")) {
   const { app, stop } = await openMarkdown(markdownOfSize(5 * 1024 * 1024 - 4096), "doc-5MiB.md");
   await openFindBar(app.page);
   await startCountProbe(app.page);

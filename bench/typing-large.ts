@@ -9,39 +9,12 @@
 // QUILLORA_BENCH_SIZES_KIB (for example "100,1024") measures other sizes;
 // QUILLORA_BENCH_PROFILE=dir writes each run's CPU profile there (open it in DevTools)
 // and prints the functions that took most of the main thread's time.
-import { mkdirSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { CDPSession } from "puppeteer-core";
 import { launch, makeSandbox, removeSandbox } from "../e2e/harness";
 import { markdownOfSize } from "../e2e/documents";
-import { percentile, typingFigures } from "./typing";
-
-interface ProfileNode {
-  id: number;
-  callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number };
-  children?: number[];
-}
-interface Profile {
-  nodes: ProfileNode[];
-  samples: number[];
-  timeDeltas: number[];
-}
-
-// Self time per function, the idle and program-level entries left out.
-function heaviestFunctions(profile: Profile, count: number): string[] {
-  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-  const self = new Map<string, number>();
-  profile.samples.forEach((id, index) => {
-    const frame = byId.get(id)!.callFrame;
-    if (frame.functionName === "(idle)" || frame.functionName === "(program)") return;
-    const name = `${frame.functionName || "(anonymous)"} ${frame.url.split("/").pop()}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
-    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index + 1] ?? 0) / 1000);
-  });
-  return [...self.entries()]
-    .sort((a, b) => b[1] - a[1])
-    .slice(0, count)
-    .map(([name, ms]) => `  ${ms.toFixed(0).padStart(6)} ms  ${name}`);
-}
+import { percentile, startProfile, stopProfile, typingFigures } from "./typing";
 
 const profileDir = process.env.QUILLORA_BENCH_PROFILE;
 const sizes = (process.env.QUILLORA_BENCH_SIZES_KIB ?? "100,1024").split(",").map(Number);
@@ -60,10 +33,7 @@ for (const kib of sizes) {
       await app.page.waitForSelector(".editor-content .ProseMirror:not([aria-busy]) h2", { timeout: 170_000 });
       let session: CDPSession | undefined;
       if (profileDir) {
-        session = await app.page.createCDPSession();
-        await session.send("Profiler.enable");
-        await session.send("Profiler.setSamplingInterval", { interval: 200 });
-        await session.send("Profiler.start");
+        session = await startProfile(app.page);
       }
       const figures = await typingFigures(app, { pauseEvery: pattern.pauseEvery, pauseMs: pattern.pauseMs });
       console.log(
@@ -72,11 +42,7 @@ for (const kib of sizes) {
           `(${figures.longTasks} tasks of 50 ms or more); longest task while the view went to the middle before typing ${figures.longestTaskBeforeTyping.toFixed(0)} ms`,
       );
       if (session) {
-        const { profile } = (await session.send("Profiler.stop")) as unknown as { profile: Profile };
-        mkdirSync(profileDir!, { recursive: true });
-        const file = join(profileDir!, `typing-${kib}KiB-${pattern.pauseEvery}.cpuprofile`);
-        writeFileSync(file, JSON.stringify(profile));
-        console.log(`profile in ${file}; most self time:\n${heaviestFunctions(profile, 25).join("\n")}`);
+        console.log(await stopProfile(session, join(profileDir!, `typing-${kib}KiB-${pattern.pauseEvery}.cpuprofile`)));
       }
     } finally {
       await app.stop();

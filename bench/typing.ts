@@ -1,5 +1,7 @@
 // Typing measurements shared by the benchmarks of the editors and the writing panel.
-import type { Page } from "puppeteer-core";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname } from "node:path";
+import type { CDPSession, Page } from "puppeteer-core";
 import { waitFor, type Quillora } from "../e2e/harness";
 
 export function percentile(values: number[], p: number): number {
@@ -106,4 +108,49 @@ export async function typingFigures(
   }
   await new Promise((r) => setTimeout(r, 1000));
   return typingProbeFigures(page);
+}
+
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number };
+  children?: number[];
+}
+interface Profile {
+  nodes: ProfileNode[];
+  samples: number[];
+  timeDeltas: number[];
+}
+
+// Self time per function, the idle and program-level entries left out.
+function heaviestFunctions(profile: Profile, count: number): string[] {
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  profile.samples.forEach((id, index) => {
+    const frame = byId.get(id)!.callFrame;
+    if (frame.functionName === "(idle)" || frame.functionName === "(program)") return;
+    const name = `${frame.functionName || "(anonymous)"} ${frame.url.split("/").pop()}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index + 1] ?? 0) / 1000);
+  });
+  return [...self.entries()]
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, count)
+    .map(([name, ms]) => `  ${ms.toFixed(0).padStart(6)} ms  ${name}`);
+}
+
+/** Starts a CPU profile of the page's main thread, sampled every 200 µs. */
+export async function startProfile(page: Page): Promise<CDPSession> {
+  const session = await page.createCDPSession();
+  await session.send("Profiler.enable");
+  await session.send("Profiler.setSamplingInterval", { interval: 200 });
+  await session.send("Profiler.start");
+  return session;
+}
+
+/** Stops the profile `session` took, writes it to `file` (open it in DevTools) and tells which functions took most time. */
+export async function stopProfile(session: CDPSession, file: string): Promise<string> {
+  const { profile } = (await session.send("Profiler.stop")) as unknown as { profile: Profile };
+  await session.detach();
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(file, JSON.stringify(profile));
+  return `profile in ${file}; most self time:\n${heaviestFunctions(profile, 25).join("\n")}`;
 }

@@ -4,7 +4,7 @@ import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
-import { clearMatches, highlightMatches, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { clearMatches, highlightMatches, highlightWhileScrolling, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
 
 export interface FindReplaceBarProps {
   visible: boolean;
@@ -114,9 +114,11 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
     latest.current.view = view;
     if (!visible) return forget(view);
     const stopPreparing = view ? prepareSearch(view) : () => {};
+    const stopFollowing = view ? highlightWhileScrolling(view) : () => {};
     search(latest.current.query);
     return () => {
       stopPreparing();
+      stopFollowing();
       forget(view);
     };
   }, [visible, view]);

@@ -28,12 +28,20 @@ function readSearchText(block: Node, blockStart: number, hidden: ReadonlySet<num
   const runEnds: number[] = [];
   const runPositions: number[] = [];
   let length = 0;
-  if (!block.isAtom) {
+  const addRun = (node: Node, pos: number) => {
+    runs.push(node.text!);
+    runEnds.push((length += node.text!.length));
+    runPositions.push(pos + 1);
+  };
+  if (block.isTextblock) {
+    // Most blocks: their inline nodes hold nothing inside, so a walk of the children does.
+    block.forEach((node, pos) => {
+      if (node.isText) addRun(node, pos);
+    });
+  } else if (!block.isAtom) {
     block.descendants((node, pos) => {
       if (node.isText) {
-        runs.push(node.text!);
-        runEnds.push((length += node.text!.length));
-        runPositions.push(pos + 1);
+        addRun(node, pos);
         return false;
       }
       return !node.isAtom && !hidden.has(blockStart + 1 + pos);
@@ -55,7 +63,7 @@ function cachedSearchText(block: Node): SearchText {
  */
 export function readAhead(doc: Node, from: number, deadline: number): number | null {
   for (let index = from; index < doc.childCount; index++) {
-    if ((index - from) % 64 === 63 && performance.now() > deadline) return index;
+    if ((index - from) % 16 === 15 && performance.now() > deadline) return index;
     cachedSearchText(doc.child(index));
   }
   return null;

@@ -14,7 +14,7 @@ import { panelHiddenBlocks } from "../wysiwyg/decorations";
 import { clearHighlights, highlightsOf, setHighlights } from "../wysiwyg/highlights";
 import type { Highlights } from "../wysiwyg/highlights";
 import { finishLoading, isLoading } from "../wysiwyg/loading/progressiveLoading";
-import { drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
+import { blocksNearView, drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
 import { markTextOnly } from "../wysiwyg/textOnlyChanges";
 import { DocumentSearch, findInDocument, positionAfterReplacing, readAhead, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
@@ -30,16 +30,21 @@ function highlight(from: number, to: number, index: number, current: boolean): D
   return Decoration.inline(from, to, { nodeName: "mark", "data-find": String(index + 1), style: current ? CURRENT_STYLE : OTHER_STYLE });
 }
 
+/** A stretch of the document, between two positions. */
+interface Stretch {
+  from: number;
+  to: number;
+}
+
 /**
  * The matches of one search, numbered from 0 in document order, as plain positions: the
  * count, the numbering and every match's place come from them, and they follow edits
- * cheaply. Decorations are built only for the blocks the view draws (a long document
- * skips those far from the visible part), so a query found all over it costs little
- * more than the search.
+ * cheaply. Decorations are built only for the blocks in `near` (those around the visible
+ * part, moved as the view scrolls) and the current match's, so a query found all over a
+ * long document costs little more than its search. An edit moves the decorations built
+ * rather than building them again.
  */
 class FoundMatches implements Highlights {
-  private drawn?: { doc: Node; skipped: readonly unknown[]; set: DecorationSet };
-
   constructor(
     private readonly starts: Int32Array,
     private readonly ends: Int32Array,
@@ -47,6 +52,8 @@ class FoundMatches implements Highlights {
     /** The document searched: while it is the one shown, every match holds the query. */
     readonly searched: Node,
     private readonly query: string,
+    readonly near: Stretch,
+    private drawn?: { doc: Node; skipped: readonly unknown[]; set: DecorationSet },
   ) {}
 
   get count(): number {
@@ -70,26 +77,38 @@ class FoundMatches implements Highlights {
   }
 
   withCurrent(index: number): FoundMatches {
-    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query);
+    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query, this.near);
+  }
+
+  /** The same matches, highlighted in the blocks of `near`. */
+  withNear(near: Stretch): FoundMatches {
+    return new FoundMatches(this.starts, this.ends, this.current, this.searched, this.query, near);
   }
 
   map(tr: Transaction): FoundMatches {
-    const [starts, ends] = mapMatches(tr.mapping, this.starts, this.ends);
-    return new FoundMatches(starts, ends, this.current, this.searched, this.query);
+    const { mapping } = tr;
+    const [starts, ends] = mapMatches(mapping, this.starts, this.ends);
+    const near = { from: mapping.map(this.near.from, -1), to: mapping.map(this.near.to, 1) };
+    const { drawn } = this;
+    // Inline decorations move as the matches do, so the moved set is the one a build would give.
+    const moved = drawn?.doc === tr.before ? { ...drawn, doc: tr.doc, set: drawn.set.map(mapping, tr.doc) } : undefined;
+    return new FoundMatches(starts, ends, this.current, this.searched, this.query, near, moved);
   }
 
   decorations(state: EditorState): DecorationSet {
     const { doc } = state;
     const skipped = skippedBlocks(state);
     if (this.drawn?.doc === doc && this.drawn.skipped === skipped) return this.drawn.set;
-    const { starts, ends, current } = this;
+    const { starts, ends, current, near } = this;
+    const currentStart = this.at(current)?.from ?? -1;
     let run = 0;
     const set = decorationsByBlock(doc, (block, offset, index) => {
+      const end = offset + block.nodeSize;
+      if ((end <= near.from || offset >= near.to) && !(currentStart >= offset && currentStart < end)) return NONE;
       while (run < skipped.length && skipped[run].to < index) run++;
       // A block the view skips shows no text to highlight.
       if (run < skipped.length && skipped[run].from <= index) return NONE;
       const inside: Decoration[] = [];
-      const end = offset + block.nodeSize;
       for (let match = firstAtOrAfter(starts, offset); match < starts.length && starts[match] < end; match++) {
         if (ends[match] > starts[match]) inside.push(highlight(starts[match] - offset - 1, ends[match] - offset - 1, match, match === current));
       }
@@ -98,6 +117,78 @@ class FoundMatches implements Highlights {
     this.drawn = { doc, skipped, set };
     return set;
   }
+}
+
+// How far above and below the visible part, in view heights, matches are highlighted; they
+// are highlighted anew around it once it comes nearer than `KEPT_MARGIN_VIEWS` to their edge.
+const HIGHLIGHT_MARGIN_VIEWS = 1;
+const KEPT_MARGIN_VIEWS = 0.25;
+
+const scrollerOf = (view: EditorView): HTMLElement | null => {
+  const scroller = view.dom.closest(".editor-content");
+  return scroller instanceof HTMLElement ? scroller : null;
+};
+
+type BlockRange = ReturnType<typeof blocksNearView>;
+
+// The blocks around the visible part of each view the bar works on, as last measured:
+// measuring lays out the document, which a keystroke of the query should not wait for.
+const blocksNear = new WeakMap<EditorView, BlockRange>();
+
+// The stretch of `doc` its top-level blocks `blocks` take.
+function stretchOf(doc: Node, blocks: BlockRange): Stretch {
+  let from = 0;
+  for (let index = 0; index < blocks.from && index < doc.childCount; index++) from += doc.child(index).nodeSize;
+  let to = from;
+  for (let index = blocks.from; index <= blocks.to && index < doc.childCount; index++) to += doc.child(index).nodeSize;
+  return { from, to };
+}
+
+// The stretch of the document whose matches are highlighted: the whole of it when the view
+// is not shown in an editor area.
+function highlightedStretch(view: EditorView): Stretch {
+  const { doc } = view.state;
+  let blocks = blocksNear.get(view);
+  if (!blocks) {
+    const scroller = scrollerOf(view);
+    if (!scroller) return { from: 0, to: doc.content.size };
+    blocksNear.set(view, (blocks = blocksNearView(view, scroller, HIGHLIGHT_MARGIN_VIEWS)));
+  }
+  return stretchOf(doc, blocks);
+}
+
+/**
+ * Keeps the matches of the blocks near the visible part highlighted as the view scrolls;
+ * the function returned stops it.
+ */
+export function highlightWhileScrolling(view: EditorView): () => void {
+  const scroller = scrollerOf(view);
+  if (!scroller) return () => {};
+  let frame: number | undefined;
+  const follow = () => {
+    frame = undefined;
+    if (view.isDestroyed) return;
+    const kept = blocksNear.get(view);
+    const needed = blocksNearView(view, scroller, KEPT_MARGIN_VIEWS);
+    if (kept && kept.from <= needed.from && kept.to >= needed.to) return;
+    const blocks = blocksNearView(view, scroller, HIGHLIGHT_MARGIN_VIEWS);
+    blocksNear.set(view, blocks);
+    const found = foundMatches(view.state);
+    if (found) setHighlights(view, found.withNear(stretchOf(view.state.doc, blocks)));
+  };
+  const schedule = () => {
+    if (frame === undefined) frame = requestAnimationFrame(follow);
+  };
+  // Measured once ahead of the first search, in a frame, where the layout is due anyway.
+  blocksNear.delete(view);
+  schedule();
+  scroller.addEventListener("scroll", schedule, { passive: true });
+  addEventListener("resize", schedule);
+  return () => {
+    if (frame !== undefined) cancelAnimationFrame(frame);
+    scroller.removeEventListener("scroll", schedule);
+    removeEventListener("resize", schedule);
+  };
 }
 
 function foundMatches(state: EditorState): FoundMatches | null {
@@ -137,12 +228,15 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
     }
     const { starts, length } = search.matches;
     const from = Int32Array.from(starts);
-    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query));
+    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view)));
     found(starts.length);
   };
   searchSlice();
   return () => clearTimeout(timer);
 }
+
+// How long the text is read ahead at a time: a key pressed meanwhile waits for the rest.
+const READ_AHEAD_SLICE_MS = 8;
 
 /**
  * Reads the document's text ahead of the first search while the window is idle, so that
@@ -154,7 +248,7 @@ export function prepareSearch(view: EditorView): () => void {
   const readSome = (deadline: IdleDeadline) => {
     idle = undefined;
     if (view.isDestroyed) return;
-    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + deadline.timeRemaining());
+    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + Math.min(deadline.timeRemaining(), READ_AHEAD_SLICE_MS));
     if (next !== null) idle = requestIdleCallback(readSome);
   };
   idle = requestIdleCallback(readSome);
@@ -185,8 +279,8 @@ const SETTLED_FRAMES = 3;
  */
 export function scrollToMatch(view: EditorView, index: number): void {
   const match = foundMatches(view.state)?.at(index);
-  const scroller = view.dom.closest(".editor-content");
-  if (!match || !(scroller instanceof HTMLElement)) return;
+  const scroller = scrollerOf(view);
+  if (!match || !scroller) return;
   const wasDrawn = drawBlockAt(view, match.from);
   let frames = SCROLL_FRAMES;
   let still = 0;

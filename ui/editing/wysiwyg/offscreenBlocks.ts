@@ -295,6 +295,16 @@ function measureLeaving(view: EditorView, starts: readonly number[], drawn: Draw
 const contains = (outer: DrawnRange, inner: DrawnRange) => outer.from <= inner.from && outer.to >= inner.to;
 
 /**
+ * The top-level blocks (by index, both ends included) within `margin` view heights above
+ * and below the visible part of `scroller`, drawn or not.
+ */
+export function blocksNearView(view: EditorView, scroller: HTMLElement, margin: number): DrawnRange {
+  const box = scroller.getBoundingClientRect();
+  const reach = box.height * margin;
+  return { from: firstBlockBelow(view, box.top - reach), to: firstBlockBelow(view, box.bottom + reach) };
+}
+
+/**
  * Draws the blocks near the visible part of `scroller` and skips the others. The drawn
  * blocks stay as they are while they still reach well beyond the visible part and not
  * much further: drawing blocks gives them their real heights in place of guessed ones,
@@ -305,11 +315,7 @@ function followScrolling(view: EditorView, scroller: HTMLElement): void {
   const { state } = view;
   const current = key.getState(state);
   if (!current?.enabled) return;
-  const box = scroller.getBoundingClientRect();
-  const around = (views: number) => {
-    const margin = box.height * views;
-    return { from: firstBlockBelow(view, box.top - margin), to: firstBlockBelow(view, box.bottom + margin) };
-  };
+  const around = (views: number) => blocksNearView(view, scroller, views);
   if (contains(current.range, around(DRAWN_MARGIN_VIEWS / 2)) && contains(around(DRAWN_MARGIN_VIEWS * 1.5), current.range)) return;
   const range = around(DRAWN_MARGIN_VIEWS);
   measureLeaving(view, blockStarts(state.doc).list, current.range, range);

@@ -260,6 +260,72 @@ describe("the find bar over a long document", () => {
   });
 });
 
+/**
+ * How the paragraphs on screen read, each "Paragraph i has a needle.": "none" when none is
+ * on screen, else "ok" when each shows a highlight numbered i + 1, else the first that does
+ * not, with what it shows. Runs in the page.
+ */
+function highlightsOnScreen(): string {
+  const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+  const onScreen = [...document.querySelectorAll<HTMLElement>(".ProseMirror > p")].filter((paragraph) => {
+    const box = paragraph.getBoundingClientRect();
+    return box.height > 0 && box.bottom > area.top && box.top < area.bottom;
+  });
+  if (onScreen.length === 0) return "none";
+  const wrong = onScreen.find((paragraph) => {
+    const number = Number(/Paragraph (\d+)/.exec(paragraph.textContent!)![1]) + 1;
+    return paragraph.querySelector<HTMLElement>("mark[data-find]")?.dataset.find !== String(number);
+  });
+  return wrong ? `${wrong.textContent} shows ${wrong.querySelector("mark")?.outerHTML ?? "no highlight"}` : "ok";
+}
+
+async function waitForHighlightsOnScreen(page: AppPage): Promise<void> {
+  try {
+    await page.page.waitForFunction(`(${highlightsOnScreen})() === "ok"`, { timeout: 15000 });
+  } catch {
+    throw new Error(`On screen: ${await page.page.evaluate(highlightsOnScreen)}`);
+  }
+}
+
+// Whether match `number` shows in the view as the current match.
+function currentInView(number: number): boolean {
+  const mark = document.querySelector<HTMLElement>(`mark[data-find='${number}']`);
+  const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+  const box = mark?.getBoundingClientRect();
+  return mark?.style.backgroundColor === "rgb(255, 150, 50)" && box!.top > area.top && box!.bottom < area.bottom;
+}
+
+describe("the find bar's highlights over a document with matches all over it", () => {
+  it.each([
+    { kind: "drawn whole", paragraphs: 300 },
+    { kind: "drawn only near the view", paragraphs: 1500 },
+  ])("in a document $kind, highlights the matches scrolled into view and the current one after a jump", async ({ paragraphs }) => {
+    const text = Array.from({ length: paragraphs }, (_, i) => `Paragraph ${i} has a needle.`).join("\n\n") + "\n";
+    const page = await openFile("/d/many.md", text);
+    await find(page, "needle");
+    await page.page.waitForFunction((n: number) => document.querySelector(".find-count")?.textContent === `1/${n}`, { timeout: 30000 }, paragraphs);
+    await waitForHighlightsOnScreen(page);
+    // Only the matches near the view are highlighted, not every one.
+    expect(await page.page.$$eval("mark[data-find]", (marks) => marks.length)).toBeLessThan(paragraphs / 2);
+
+    await page.page.$eval(".editor-content", (scroller) => (scroller.scrollTop = scroller.scrollHeight));
+    await page.page.waitForFunction(`document.querySelector("mark[data-find='${paragraphs}']") !== null`, { timeout: 15000 });
+    await waitForHighlightsOnScreen(page);
+
+    // From the last match to the first, far above: drawn, current and in the middle of the view.
+    await page.page.keyboard.down("Shift");
+    await page.page.keyboard.press("Enter");
+    await page.page.keyboard.up("Shift");
+    await page.page.waitForFunction(currentInView, { timeout: 15000 }, paragraphs);
+    await page.page.keyboard.press("Enter");
+    await page.page.waitForFunction(currentInView, { timeout: 15000 }, 1);
+    expect(await page.page.$eval(".find-count", (count) => count.textContent)).toBe(`1/${paragraphs}`);
+    await waitForHighlightsOnScreen(page);
+    // Highlights are display-only: the tab is still unmodified.
+    await page.waitForTabBar("[many.md]");
+  });
+});
+
 describe("find and replace in the plain text area", () => {
   it("in a text file replaces every occurrence with the replacement taken literally and says how many", async () => {
     const page = await openFile("/d/notes.txt", "Cat, cat and CAT.", { quillora_lang: "en" });
