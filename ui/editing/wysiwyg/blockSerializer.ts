@@ -1,4 +1,6 @@
 import type { Node } from "@milkdown/kit/prose/model";
+import { joinSegments } from "./segmentJoin";
+import type { JoinedSegments } from "./segmentJoin";
 import { sameBlock } from "./sourceBlocks";
 import type { DocumentSource, SourceBlock } from "./sourceBlocks";
 
@@ -88,6 +90,9 @@ function joint(left: Piece, right: Piece): string {
   return WHITE_SPACE.test(space) && BLANK_LINE.test(space) ? space.replace(/[ \t]+$/, "") : "\n\n";
 }
 
+const pieceWithJoint = (piece: Piece, before: Piece | undefined) => (before ? joint(before, piece) + piece.text : piece.text);
+const samePiece = (a: Piece, b: Piece) => a.source === b.source && a.text === b.text;
+
 /**
  * A serialiser that gives the same Markdown as `serialize` but writes only the block
  * groups that changed since they were last written. Nodes are immutable and an edit
@@ -111,6 +116,8 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   let sourceAt = new Map<number, SourceBlock>();
   const readAs = new WeakMap<Node, SourceBlock>();
   let loadedDefinitions: readonly Node[] = [];
+  // The pieces last written from the source with the joints between them.
+  let joined: JoinedSegments<Piece> | null = null;
 
   function definitionsIn(block: Node): readonly Node[] {
     let found = definitionsOfBlock.get(block);
@@ -239,20 +246,22 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     const pieces = piecesOf(blocks);
     const toWrite = pieces.filter((piece) => !piece.source).map((piece) => piece.group);
     writeMissing(doc, toWrite, GROUPS_PER_CALL, () => true, definitions);
-    const texts: Piece[] = pieces
-      .map((piece) => ({ text: piece.source ? piece.source.text : written.get(piece.group[0])!.markdown, source: piece.source }))
-      .filter((piece) => piece.text !== "");
+    const texts: Piece[] = [];
+    for (const piece of pieces) {
+      const text = piece.source ? piece.source.text : written.get(piece.group[0])!.markdown;
+      if (text !== "") texts.push({ text, source: piece.source });
+    }
     if (texts.length === 0) return "";
     const first = texts[0];
+    const last = texts[texts.length - 1];
     const start = first.source?.index === 0 ? read.before : WHITE_SPACE.test(read.before) ? read.before.replace(/[ \t]+$/, "") : "";
     // The text ends as it did while its last block is the one read; a new last block ends
     // with a line feed, as the serialiser writes.
-    const end = texts[texts.length - 1].source && WHITE_SPACE.test(read.end) ? read.end : "\n";
-    let markdown = start + first.text;
-    for (let index = 1; index < texts.length; index++) markdown += joint(texts[index - 1], texts[index]) + texts[index].text;
-    markdown += end;
+    const end = last.source && WHITE_SPACE.test(read.end) ? read.end : "\n";
+    joined = joinSegments(joined, texts, samePiece, pieceWithJoint);
     // A block read up to the end of the text has the final line feed in its source.
-    return read.endsWithLineFeed && !markdown.endsWith("\n") ? `${markdown}\n` : markdown;
+    const endsWithLineFeed = end === "" ? last.text.endsWith("\n") : end.endsWith("\n");
+    return start + joined.text + (read.endsWithLineFeed && !endsWithLineFeed ? `${end}\n` : end);
   }
 
   // The empty paragraph the editor keeps at the end comes out of the serialiser as a blank
