@@ -169,6 +169,17 @@ describe("the block serialiser given the source", () => {
     expect(open.serializer.serialize(docOf(...open.blocks, block(paragraph, "after")))).toBe("p:x\n\ncode_block:not closed\n\nparagraph:after\n");
   });
 
+  it("prepares a document read in part from the source while there is time, writing only its new blocks", () => {
+    const { serializer, calls, blocks } = read(markdown);
+    const doc = docOf(...blocks, block(paragraph, "new"));
+    expect(serializer.prepare(doc, () => false)).toBe(false);
+    expect(calls).toEqual([]);
+    expect(serializer.prepare(doc, () => true)).toBe(true);
+    expect(calls).toEqual(["paragraph:new"]);
+    expect(serializer.serialize(doc)).toBe(`${markdown}\nparagraph:new\n`);
+    expect(calls).toEqual(["paragraph:new"]);
+  });
+
   it("gives after every edit of a series what a serialiser that never wrote the document before gives", () => {
     const text = "\np:one\n\n\np:two\n- a\n\n- b\n\np:three\n\n    code\n\np:four  \n";
     const { serializer, blocks, fresh } = read(text);

@@ -45,8 +45,9 @@ export interface BlockSerializer {
   /** The document's Markdown, as the whole-document serialiser gives it. */
   serialize: DocumentSerializer;
   /**
-   * Writes blocks of `doc` not written yet, a few groups at a time while `hasTime()` says
-   * so, so that the next `serialize` finds them ready. Tells whether all are.
+   * Does ahead what the next `serialize` of `doc` would do (looks for link definitions,
+   * writes blocks not written yet a few groups at a time, joins the text) while
+   * `hasTime()` says so, so that the next `serialize` finds it ready. Tells whether all is.
    */
   prepare(doc: Node, hasTime: () => boolean): boolean;
   /**
@@ -132,6 +133,17 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       definitionsOfBlock.set(block, found);
     }
     return found;
+  }
+
+  // Looks for definitions in the blocks not looked in yet, while `hasTime()`; tells whether it looked in all.
+  function findDefinitions(doc: Node, hasTime: () => boolean): boolean {
+    for (let index = 0; index < doc.childCount; index++) {
+      const block = doc.child(index);
+      if (definitionsOfBlock.has(block)) continue;
+      if (!hasTime()) return false;
+      definitionsIn(block);
+    }
+    return true;
   }
 
   function isWritten(group: readonly Node[]): boolean {
@@ -280,10 +292,18 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       return markdown === "" || markdown.endsWith("\n") ? markdown.replace(/\n{2,}$/, "\n") : `${markdown}\n`;
     },
     prepare(doc, hasTime) {
+      if (!findDefinitions(doc, hasTime)) return false;
       if (source) {
         const blocks = writtenBlocksOf(doc);
+        const definitions = blocks.flatMap(definitionsIn);
+        // Such a document is written whole.
+        if (!sameNodes(definitions, loadedDefinitions)) return true;
         const toWrite = piecesOf(blocks).filter((piece) => !piece.source).map((piece) => piece.group);
-        return writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
+        if (!writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, definitions)) return false;
+        // Joined once now, a delivery joins again only around the blocks changed since.
+        if (!hasTime()) return false;
+        serializeFromSource(doc, source);
+        return true;
       }
       const groups = groupsOf(doc);
       if (!groups) return true;
