@@ -115,6 +115,8 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   const definitionsOfBlock = new WeakMap<Node, readonly Node[]>();
   let source: DocumentSource | null = null;
   let sourceAt = new Map<number, SourceBlock>();
+  // One past the highest source index read.
+  let sourceIndexEnd = 0;
   const readAs = new WeakMap<Node, SourceBlock>();
   let loadedDefinitions: readonly Node[] = [];
   // The pieces last written from the source with the joints between them.
@@ -204,16 +206,22 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
    */
   function sourcesOf(blocks: readonly Node[]): (SourceBlock | null)[] {
     const found = blocks.map((block) => readAs.get(block) ?? null);
-    const taken = new Set(found.map((block) => block?.index));
+    // By source index, whether a block is found read as it; made at the first block not
+    // found, as most deliveries have only the edited block to look for.
+    let taken: Uint8Array | null = null;
     blocks.forEach((block, index) => {
       if (found[index]) return;
+      if (!taken) {
+        taken = new Uint8Array(sourceIndexEnd);
+        for (const read of found) if (read) taken[read.index] = 1;
+      }
       const previous = index === 0 ? -1 : found[index - 1]?.index;
       const next = found[index + 1]?.index;
       for (const candidate of [previous === undefined ? undefined : previous + 1, next === undefined ? undefined : next - 1]) {
         const read = candidate === undefined ? undefined : sourceAt.get(candidate);
-        if (read && !taken.has(read.index) && sameBlock(read.node, block)) {
+        if (read && !taken[read.index] && sameBlock(read.node, block)) {
           found[index] = read;
-          taken.add(read.index);
+          taken[read.index] = 1;
           readAs.set(block, read);
           break;
         }
@@ -312,6 +320,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     keepSource(doc, read) {
       source = read;
       sourceAt = new Map(read.blocks.map((block) => [block.index, block]));
+      sourceIndexEnd = read.blocks.reduce((end, block) => Math.max(end, block.index + 1), 0);
       for (const block of read.blocks) readAs.set(block.node, block);
       loadedDefinitions = blocksOf(doc).flatMap(definitionsIn);
     },
@@ -319,6 +328,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       if (!source) return;
       for (const block of read.blocks) {
         sourceAt.set(block.index, block);
+        sourceIndexEnd = Math.max(sourceIndexEnd, block.index + 1);
         readAs.set(block.node, block);
       }
       if (reachesEnd) source.end = read.end;
