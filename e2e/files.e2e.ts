@@ -1,4 +1,4 @@
-import { mkdirSync, readFileSync, utimesSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, statSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "puppeteer-core";
 import { describe, expect, it } from "vitest";
@@ -16,6 +16,7 @@ import {
   waitFor,
   type Quillora,
 } from "./harness";
+import { markdownOfSize } from "./documents";
 import { useTestSession } from "./session";
 
 const session = useTestSession();
@@ -129,6 +130,33 @@ describe("opening", () => {
     const question = dialogLog(session.sandbox).find((d) => d.op === "dialog_message")!;
     expect(question.title).toBe("인코딩 경고");
     expect(await editorText(app.page)).toContain("\uFFFD");
+  });
+
+  // Valid UTF-8 reaches the page as text and anything else as bytes: each way, Ctrl+S
+  // writes the text read, as UTF-8. The file's time is set back first, so that the new
+  // time tells when the save has written it.
+  it.each([
+    ["a large UTF-8 document", "large.md", Buffer.from(markdownOfSize(2 * 1024 * 1024) + "끝 😀 \u2028 \uFFFD\n", "utf8"), null],
+    [
+      "a UTF-16 document with a byte-order mark",
+      "utf16.md",
+      Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from("# 제목\r\n\r\nText 😀\r\n", "utf16le")]),
+      Buffer.from("# 제목\n\nText 😀\n", "utf8"),
+    ],
+  ])("opens %s with Ctrl+O and saves it back as the text it read", async (_, name, bytes, saved) => {
+    const path = join(session.sandbox.docs, name);
+    writeFileSync(path, bytes);
+    utimesSync(path, 1_000_000, 1_000_000);
+    const app = await session.start();
+    answerDialogs(session.sandbox, [path]);
+    await pressWithControl(app.page, "o");
+    await waitFor("the file", async () => (await tabState(app.page)).active === name, 60_000);
+    expect((await tabState(app.page)).modified).toEqual([]);
+
+    await pressWithControl(app.page, "s");
+    await waitFor("the save", () => statSync(path).mtimeMs > 1_000_000_000, 60_000);
+    expect(bytesOf(path).equals(saved ?? bytes)).toBe(true);
+    expect(dialogLog(session.sandbox).filter((d) => d.op === "dialog_message")).toEqual([]);
   });
 
   it("opens files with spaces, Korean, Japanese and very long names, and skips folders and missing files", async () => {

@@ -329,8 +329,8 @@ describe("the start-up reads", () => {
     host.setText("/d/a.md", "Some words here.");
     let release = () => undefined as void;
     const held = new Promise<void>((resolve) => (release = resolve));
-    const read = host.readFile.bind(host);
-    host.readFile = async (path) => {
+    const read = host.readDocument.bind(host);
+    host.readDocument = async (path) => {
       await held;
       return read(path);
     };

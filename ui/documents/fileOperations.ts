@@ -32,7 +32,7 @@ import type { Tab, TabsState } from "./types";
 /** The host operations the documents need. */
 export type DocumentHost = Pick<
   HostClient,
-  "readFile" | "stat" | "writeTextFile" | "ask" | "openDialog" | "saveDialog" | "getCliFilePath"
+  "readDocument" | "stat" | "writeTextFile" | "ask" | "openDialog" | "saveDialog" | "getCliFilePath"
 >;
 
 /** What the file operations work with. */

@@ -92,11 +92,19 @@ describe("the host client", () => {
     await expect(asked).resolves.toBe(expected);
   });
 
-  it("reads a file's Base64 answer into its bytes", async () => {
-    const { win, deliver } = fakeWindow();
-    const bytes = createHostClient(win).readFile("a");
-    deliver({ quillora: "response", id: 1, ok: true, result: "77u/AP8=" });
-    expect([...(await bytes)]).toEqual([0xef, 0xbb, 0xbf, 0x00, 0xff]);
+  it("reads a document's text as text and its Base64 answer into its bytes", async () => {
+    const { win, sent, deliver } = fakeWindow();
+    const client = createHostClient(win);
+    const text = client.readDocument("a");
+    const bytes = client.readDocument("b");
+    expect(sent.map((request) => [request.op, request.args])).toEqual([
+      ["fs_read_document", { path: "a" }],
+      ["fs_read_document", { path: "b" }],
+    ]);
+    deliver({ quillora: "response", id: 1, ok: true, result: { text: "\uFEFF# a\r\n" } });
+    deliver({ quillora: "response", id: 2, ok: true, result: { base64: "77u/AP8=" } });
+    await expect(text).resolves.toBe("\uFEFF# a\r\n");
+    expect([...((await bytes) as Uint8Array)]).toEqual([0xef, 0xbb, 0xbf, 0x00, 0xff]);
   });
 });
 

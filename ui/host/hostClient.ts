@@ -2,6 +2,12 @@
 // window.postMessage messages tagged `quillora` (see docs/host-bridge.md).
 import { nextTask } from "./nextTask";
 
+/**
+ * A file as `fs_read_document` gives it: its text when its bytes are valid UTF-8 (a
+ * leading byte-order mark kept as U+FEFF), else its bytes.
+ */
+export type FileContents = string | Uint8Array;
+
 /** A file filter of the open and save dialogs. */
 export interface DialogFilter {
   name: string;
@@ -66,7 +72,7 @@ export interface HostClient {
    * Returns the function that removes this handler.
    */
   listen<T>(event: string, handler: (payload: T) => void): () => void;
-  readFile(path: string): Promise<Uint8Array>;
+  readDocument(path: string): Promise<FileContents>;
   stat(path: string): Promise<FileStat>;
   /** One level of a folder; links count as what they point to. */
   listFolder(path: string): Promise<FolderListing>;
@@ -206,7 +212,10 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
   return {
     invoke,
     listen,
-    readFile: async (path) => base64ToBytes(await invoke<string>("fs_read_file", { path })),
+    readDocument: async (path) => {
+      const answer = await invoke<{ text: string } | { base64: string }>("fs_read_document", { path });
+      return "text" in answer ? answer.text : base64ToBytes(answer.base64);
+    },
     stat: (path) => invoke<FileStat>("fs_stat", { path }),
     listFolder: (path) => invoke<FolderListing>("fs_list_folder", { path }),
     writeTextFile: async (path, contents) => {

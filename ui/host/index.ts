@@ -1,5 +1,6 @@
 export { createHostClient, base64ToBytes } from "./hostClient";
 export type {
+  FileContents,
   HostClient,
   FileStat,
   FolderListing,

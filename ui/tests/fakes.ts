@@ -1,5 +1,5 @@
 // In-memory stand-ins for the host and the settings store, for the Vitest suites.
-import type { AskOptions, DialogFilter, FileStat, HostClient, MessageOptions, SettingsStore } from "../host";
+import type { AskOptions, DialogFilter, FileContents, FileStat, HostClient, MessageOptions, SettingsStore } from "../host";
 
 interface MemoryFile {
   bytes: Uint8Array;
@@ -23,7 +23,7 @@ export type DialogAnswer = string | string[] | null;
  * recorded in `writes`.
  */
 export class MemoryHost
-  implements Pick<HostClient, "readFile" | "stat" | "writeTextFile" | "ask" | "message" | "openDialog" | "saveDialog" | "getCliFilePath" | "confirmWindowClose" | "printDocument">
+  implements Pick<HostClient, "readDocument" | "stat" | "writeTextFile" | "ask" | "message" | "openDialog" | "saveDialog" | "getCliFilePath" | "confirmWindowClose" | "printDocument">
 {
   readonly files = new Map<string, MemoryFile>();
   readonly answers: DialogAnswer[] = [];
@@ -64,9 +64,15 @@ export class MemoryHost
     return this.answers.length > 0 ? (this.answers.shift() as DialogAnswer) : null;
   }
 
-  async readFile(path: string): Promise<Uint8Array> {
+  /** Like the real host: the text of valid UTF-8, mark and all, else the bytes. */
+  async readDocument(path: string): Promise<FileContents> {
     this.reads.push(path);
-    return this.file(path).bytes;
+    const { bytes } = this.file(path);
+    try {
+      return new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(bytes);
+    } catch {
+      return bytes;
+    }
   }
 
   async stat(path: string): Promise<FileStat> {

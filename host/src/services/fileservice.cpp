@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <optional>
 #include <variant>
@@ -141,6 +142,22 @@ BridgeResult FileService::readFile(const QString &path)
     return BridgeResult::success(QString::fromLatin1(std::get<QByteArray>(bytes).toBase64()));
 }
 
+BridgeResult FileService::readDocument(const QString &path)
+{
+    auto bytes = readBytes(path);
+    if (auto *error = std::get_if<BridgeResult>(&bytes))
+        return *error;
+    const QByteArray &data = std::get<QByteArray>(bytes);
+    // Stateless, so that a sequence cut off at the end counts as invalid; a leading
+    // byte-order mark stays in the text, where the reader decides about it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(data);
+    if (!decoder.hasError())
+        return BridgeResult::success(QJsonObject{{QStringLiteral("text"), text}});
+    return BridgeResult::success(QJsonObject{{QStringLiteral("base64"), QString::fromLatin1(data.toBase64())}});
+}
+
 BridgeResult FileService::readTextFile(const QString &path)
 {
     auto bytes = readBytes(path);
@@ -221,6 +238,8 @@ void FileService::registerOperations(HostBridge &bridge)
                                   withPath([](const QString &path, const BridgeArgs &) { return listFolder(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readFile(path); }));
+    bridge.addBackgroundOperation(QStringLiteral("fs_read_document"),
+                                  withPath([](const QString &path, const BridgeArgs &) { return readDocument(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readTextFile(path); }));
     bridge.addBackgroundOperation(

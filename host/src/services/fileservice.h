@@ -28,6 +28,10 @@ public:
     static BridgeResult listFolder(const QString &path, int limit = kListFolderLimit);
     static constexpr int kListFolderLimit = 10000;
     static BridgeResult readFile(const QString &path);      // Base64
+    // `{text}` when the bytes are valid UTF-8 (the text exactly, a byte-order mark kept as
+    // U+FEFF), else `{base64}` with every byte: text crosses the bridge at a fraction of
+    // the cost of Base64, and bytes that are not UTF-8 still reach the reader unchanged.
+    static BridgeResult readDocument(const QString &path);
     static BridgeResult readTextFile(const QString &path);
     static BridgeResult readTextFileLines(const QString &path);
     static BridgeResult stat(const QString &path);

@@ -72,6 +72,44 @@ TEST_F(FileServiceTest, ReadsBinaryBytesUnchangedAndDropsAByteOrderMarkFromText)
     EXPECT_TRUE(FileService::readTextFile(path("b.bin")).value.toString().startsWith(QLatin1String("hi\r\n")));
 }
 
+// Valid UTF-8 comes as text, byte-order mark, NUL and carriage returns kept; anything
+// else comes as Base64 holding every byte, so the reader can decode it as before.
+TEST_F(FileServiceTest, ReadsADocumentAsTextOnlyWhenItIsValidUtf8)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool text;
+    } cases[] = {
+        {"empty", QByteArray(), true},
+        {"Hangul and a mark", QByteArray("\xEF\xBB\xBF# \xEC\xA0\x9C\xEB\xAA\xA9\r\n"), true},
+        {"NUL and a four-byte letter", QByteArray("a\x00\xF0\x9F\x98\x80", 6), true},
+        {"a replacement character written as such", QByteArray("\xEF\xBF\xBD"), true},
+        {"legacy Korean (EUC-KR)", QByteArray("\xC7\xD1\xB1\xDB"), false},
+        {"a UTF-16 mark", QByteArray("\xFF\xFEa\x00", 4), false},
+        {"a lone continuation byte", QByteArray("a\x80"), false},
+        {"an overlong slash", QByteArray("\xC0\xAF"), false},
+        {"an encoded surrogate", QByteArray("\xED\xA0\x80"), false},
+        {"a code point above U+10FFFF", QByteArray("\xF4\x90\x80\x80"), false},
+        {"a sequence cut off at the end", QByteArray("ab\xE2\x82"), false},
+    };
+    for (const auto &c : cases) {
+        writeRaw(QStringLiteral("doc.md"), c.bytes);
+        const BridgeResult result = FileService::readDocument(path(QStringLiteral("doc.md")));
+        ASSERT_TRUE(result.ok) << c.name;
+        const QJsonObject answer = result.value.toObject();
+        if (c.text) {
+            EXPECT_EQ(answer.keys(), QStringList{QStringLiteral("text")}) << c.name;
+            const QString text = answer.value(QStringLiteral("text")).toString();
+            EXPECT_EQ(text.toUtf8(), c.bytes) << c.name;
+        } else {
+            EXPECT_EQ(answer.keys(), QStringList{QStringLiteral("base64")}) << c.name;
+            EXPECT_EQ(QByteArray::fromBase64(answer.value(QStringLiteral("base64")).toString().toLatin1()), c.bytes)
+                << c.name;
+        }
+    }
+}
+
 TEST_F(FileServiceTest, ReplacingAFileKeepsItsPermissions)
 {
     writeRaw("kept.md", "old");
@@ -134,8 +172,8 @@ TEST_F(FileServiceTest, ReadingWhatIsNotAFileFailsWithThePath)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     for (const QString &name : {QStringLiteral("missing.md"), QStringLiteral("folder")}) {
-        for (const BridgeResult &result : {FileService::readFile(path(name)), FileService::readTextFile(path(name)),
-                                           FileService::readTextFileLines(path(name))}) {
+        for (const BridgeResult &result : {FileService::readFile(path(name)), FileService::readDocument(path(name)),
+                                           FileService::readTextFile(path(name)), FileService::readTextFileLines(path(name))}) {
             EXPECT_FALSE(result.ok) << name.toStdString();
             EXPECT_TRUE(result.error.contains(path(name))) << result.error.toStdString();
         }
@@ -157,8 +195,8 @@ TEST_F(FileServiceTest, ReadingAPipeADeviceOrASocketFailsAtOnce)
     ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
 
     for (const QString &target : {path("pipe.md"), path("socket.md"), QStringLiteral("/dev/null")}) {
-        for (const BridgeResult &result : {FileService::readFile(target), FileService::readTextFile(target),
-                                           FileService::readTextFileLines(target)}) {
+        for (const BridgeResult &result : {FileService::readFile(target), FileService::readDocument(target),
+                                           FileService::readTextFile(target), FileService::readTextFileLines(target)}) {
             EXPECT_FALSE(result.ok) << target.toStdString();
             EXPECT_EQ(result.error, QStringLiteral("Cannot read %1: it is not a regular file").arg(target));
         }

@@ -83,7 +83,7 @@ describe("files arriving from the host", () => {
     await page.page.waitForFunction(() => document.querySelectorAll(".tabbar-tab").length === 2);
     const bar = await page.tabBar();
     expect(bar.replace(/[[\]]/g, "").split(" ").sort()).toEqual(["a.md", "b.md"]);
-    expect((await page.calls("fs_read_file")).map((c) => c.args.path).sort()).toEqual(["/d/a.md", "/d/b.md", "/d/folder"]);
+    expect((await page.calls("fs_read_document")).map((c) => c.args.path).sort()).toEqual(["/d/a.md", "/d/b.md", "/d/folder"]);
   });
 
   it("opens the file of a second launch, and only activates it when it is already open", async () => {
@@ -94,7 +94,7 @@ describe("files arriving from the host", () => {
     await page.waitForTabBar("a.md [Untitled.md]");
     await page.emit("open-file", "/D/A.md");
     await page.waitForTabBar("[a.md] Untitled.md");
-    expect(await page.calls("fs_read_file")).toHaveLength(1);
+    expect(await page.calls("fs_read_document")).toHaveLength(1);
   });
 });
 

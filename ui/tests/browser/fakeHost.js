@@ -98,6 +98,14 @@
     }),
     fs_exists: ({ path }) => files.has(path),
     fs_read_file: ({ path }) => base64FromBytes(fileOf(path).bytes),
+    fs_read_document: ({ path }) => {
+      const { bytes } = fileOf(path);
+      try {
+        return { text: new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(bytes) };
+      } catch {
+        return { base64: base64FromBytes(bytes) };
+      }
+    },
     fs_list_folder: ({ path }) => {
       const names = folders.get(path);
       if (!names) throw new Error("Cannot list " + path + ": no such folder");

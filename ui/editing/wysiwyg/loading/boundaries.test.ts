@@ -6,7 +6,7 @@ import { mathFromMarkdown } from "mdast-util-math";
 import { gfm } from "micromark-extension-gfm";
 import { math } from "micromark-extension-math";
 import { describe, expect, it } from "vitest";
-import { cutFinder } from "./boundaries";
+import { cutFinder, mightHoldDefinition } from "./boundaries";
 
 interface Block {
   type: string;
@@ -75,5 +75,27 @@ describe("cutFinder", () => {
     const markdown = "a\n\nb\n\nc\n";
     const next = cutFinder(markdown);
     expect([next(0), next(4), next(5), next(7)]).toEqual([3, 6, 6, markdown.length]);
+  });
+});
+
+describe("mightHoldDefinition", () => {
+  // The rule as one pattern: a line with a "[" before a "]:".
+  const DEFINITION = /^[^\n]*\[[^\n]*\]:/m;
+  it.each([
+    "[x]: /url",
+    "text\n  [^1]: note",
+    "[]:",
+    "a [b] c]: d",
+    "]: before [ on the line",
+    "[ on one line\n]: on the next",
+    "carriage\r[x]: /url",
+    "separator\u2028[x]: /url",
+    "[x]:",
+    "no brackets at all",
+    "ends with ]",
+    "",
+  ])("agrees with the line pattern for %j", (text) => {
+    expect(mightHoldDefinition(text)).toBe(DEFINITION.test(text));
+    expect(mightHoldDefinition("lead\n" + text + "\ntrail")).toBe(DEFINITION.test("lead\n" + text + "\ntrail"));
   });
 });

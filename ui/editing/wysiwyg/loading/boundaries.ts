@@ -11,7 +11,6 @@
 // when each of them makes it one. Link reference and footnote definitions act on the whole
 // text, so a text that might hold one is not cut at all.
 
-const DEFINITION = /^[^\n]*\[[^\n]*\]:/m;
 const BLANK = /^[ \t\r]*$/;
 const CUT_START = /^[#\p{L}]/u;
 const FENCE = /^( {0,3})(`{3,}|~{3,}|\${2,})/;
@@ -78,13 +77,26 @@ function next(reading: Reading, line: string): Reading[] {
 }
 
 /**
+ * Whether `markdown` might hold a link reference or footnote definition: a line with a "["
+ * somewhere before a "]:". Looks only at the lines around each "]:", which ordinary text
+ * rarely holds, so a text of megabytes costs one quick search.
+ */
+export function mightHoldDefinition(markdown: string): boolean {
+  for (let at = markdown.indexOf("]:"); at !== -1; at = markdown.indexOf("]:", at + 1)) {
+    const lineStart = markdown.lastIndexOf("\n", at) + 1;
+    if (markdown.slice(lineStart, at).includes("[")) return true;
+  }
+  return false;
+}
+
+/**
  * Finds the places where `markdown` can be cut (see above), reading it only as far as
  * asked: the function gives the first cut at or after the offset `least`, or the text's
  * length when there is none (always, when the text might hold a definition). Offsets asked
  * for must not decrease.
  */
 export function cutFinder(markdown: string): (least: number) => number {
-  if (DEFINITION.test(markdown)) return () => markdown.length;
+  if (mightHoldDefinition(markdown)) return () => markdown.length;
   let readings: Reading[] = [OUTSIDE];
   let start = 0;
   let found = -1;
