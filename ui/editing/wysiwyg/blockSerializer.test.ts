@@ -113,18 +113,11 @@ function read(markdown: string) {
     return { nodes: [node], start: found.index, end: found.index + text.length };
   });
   const doc = docOf(...units.map((unit) => unit.nodes[0]));
-  const source = documentSource(doc, markdown, units);
-  const serializerOf = (serialize: (doc: Node) => string) => {
-    const serializer = createBlockSerializer(serialize, separator);
-    serializer.keepSource(doc, source);
-    return serializer;
-  };
   const whole = wholeSerializer();
-  const serializer = serializerOf(whole.serialize);
+  const serializer = createBlockSerializer(whole.serialize, separator);
+  serializer.keepSource(doc, documentSource(doc, markdown, units));
   whole.calls.length = 0;
-  // Another serialiser of the same document and source, which has written nothing yet.
-  const fresh = () => serializerOf(wholeSerializer().serialize);
-  return { doc, serializer, calls: whole.calls, blocks: units.map((unit) => unit.nodes[0]), fresh };
+  return { doc, serializer, calls: whole.calls, blocks: units.map((unit) => unit.nodes[0]) };
 }
 
 describe("the block serialiser given the source", () => {
@@ -167,35 +160,6 @@ describe("the block serialiser given the source", () => {
     const open = read("p:x\n\n```\nnot closed\n");
     expect(open.serializer.serialize(docOf(...open.blocks, block(paragraph, "")))).toBe("p:x\n\n```\nnot closed\n");
     expect(open.serializer.serialize(docOf(...open.blocks, block(paragraph, "after")))).toBe("p:x\n\ncode_block:not closed\n\nparagraph:after\n");
-  });
-
-  it("prepares a document read in part from the source while there is time, writing only its new blocks", () => {
-    const { serializer, calls, blocks } = read(markdown);
-    const doc = docOf(...blocks, block(paragraph, "new"));
-    expect(serializer.prepare(doc, () => false)).toBe(false);
-    expect(calls).toEqual([]);
-    expect(serializer.prepare(doc, () => true)).toBe(true);
-    expect(calls).toEqual(["paragraph:new"]);
-    expect(serializer.serialize(doc)).toBe(`${markdown}\nparagraph:new\n`);
-    expect(calls).toEqual(["paragraph:new"]);
-  });
-
-  it("gives after every edit of a series what a serialiser that never wrote the document before gives", () => {
-    const text = "\np:one\n\n\np:two\n- a\n\n- b\n\np:three\n\n    code\n\np:four  \n";
-    const { serializer, blocks, fresh } = read(text);
-    const [one, two, a, b, three, code, four] = blocks;
-    const edits = [
-      [one, two, a, b, three, code, four],
-      [one, block(paragraph, "TWO"), a, b, three, code, four],
-      [one, block(paragraph, "TWO"), a, b, three, code, four, block(paragraph, "")],
-      [one, two, a, block(bullet_list, "B"), three, code, four],
-      [one, two, three, code, four],
-      [two, one, three, a, code, four],
-      [block(paragraph, "first"), one, two, a, b, three, code, four, block(paragraph, "last")],
-      [one, two, a, b, three, code, four],
-      [four],
-    ];
-    for (const edit of edits) expect(serializer.serialize(docOf(...edit))).toBe(fresh().serialize(docOf(...edit)));
   });
 
   it("writes a changed block with the document's link definitions after it, and the whole document once a definition is gone", () => {

@@ -1,6 +1,4 @@
 import type { Node } from "@milkdown/kit/prose/model";
-import { joinSegments } from "./segmentJoin";
-import type { JoinedSegments } from "./segmentJoin";
 import { sameBlock } from "./sourceBlocks";
 import type { DocumentSource, SourceBlock } from "./sourceBlocks";
 
@@ -45,9 +43,8 @@ export interface BlockSerializer {
   /** The document's Markdown, as the whole-document serialiser gives it. */
   serialize: DocumentSerializer;
   /**
-   * Does ahead what the next `serialize` of `doc` would do (looks for link definitions,
-   * writes blocks not written yet a few groups at a time, joins the text) while
-   * `hasTime()` says so, so that the next `serialize` finds it ready. Tells whether all is.
+   * Writes blocks of `doc` not written yet, a few groups at a time while `hasTime()` says
+   * so, so that the next `serialize` finds them ready. Tells whether all are.
    */
   prepare(doc: Node, hasTime: () => boolean): boolean;
   /**
@@ -91,9 +88,6 @@ function joint(left: Piece, right: Piece): string {
   return WHITE_SPACE.test(space) && BLANK_LINE.test(space) ? space.replace(/[ \t]+$/, "") : "\n\n";
 }
 
-const pieceWithJoint = (piece: Piece, before: Piece | undefined) => (before ? joint(before, piece) + piece.text : piece.text);
-const samePiece = (a: Piece, b: Piece) => a.source === b.source && a.text === b.text;
-
 /**
  * A serialiser that gives the same Markdown as `serialize` but writes only the block
  * groups that changed since they were last written. Nodes are immutable and an edit
@@ -115,12 +109,8 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   const definitionsOfBlock = new WeakMap<Node, readonly Node[]>();
   let source: DocumentSource | null = null;
   let sourceAt = new Map<number, SourceBlock>();
-  // One past the highest source index read.
-  let sourceIndexEnd = 0;
   const readAs = new WeakMap<Node, SourceBlock>();
   let loadedDefinitions: readonly Node[] = [];
-  // The pieces last written from the source with the joints between them.
-  let joined: JoinedSegments<Piece> | null = null;
 
   function definitionsIn(block: Node): readonly Node[] {
     let found = definitionsOfBlock.get(block);
@@ -135,17 +125,6 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       definitionsOfBlock.set(block, found);
     }
     return found;
-  }
-
-  // Looks for definitions in the blocks not looked in yet, while `hasTime()`; tells whether it looked in all.
-  function findDefinitions(doc: Node, hasTime: () => boolean): boolean {
-    for (let index = 0; index < doc.childCount; index++) {
-      const block = doc.child(index);
-      if (definitionsOfBlock.has(block)) continue;
-      if (!hasTime()) return false;
-      definitionsIn(block);
-    }
-    return true;
   }
 
   function isWritten(group: readonly Node[]): boolean {
@@ -206,22 +185,16 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
    */
   function sourcesOf(blocks: readonly Node[]): (SourceBlock | null)[] {
     const found = blocks.map((block) => readAs.get(block) ?? null);
-    // By source index, whether a block is found read as it; made at the first block not
-    // found, as most deliveries have only the edited block to look for.
-    let taken: Uint8Array | null = null;
+    const taken = new Set(found.map((block) => block?.index));
     blocks.forEach((block, index) => {
       if (found[index]) return;
-      if (!taken) {
-        taken = new Uint8Array(sourceIndexEnd);
-        for (const read of found) if (read) taken[read.index] = 1;
-      }
       const previous = index === 0 ? -1 : found[index - 1]?.index;
       const next = found[index + 1]?.index;
       for (const candidate of [previous === undefined ? undefined : previous + 1, next === undefined ? undefined : next - 1]) {
         const read = candidate === undefined ? undefined : sourceAt.get(candidate);
-        if (read && !taken[read.index] && sameBlock(read.node, block)) {
+        if (read && !taken.has(read.index) && sameBlock(read.node, block)) {
           found[index] = read;
-          taken[read.index] = 1;
+          taken.add(read.index);
           readAs.set(block, read);
           break;
         }
@@ -266,22 +239,20 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     const pieces = piecesOf(blocks);
     const toWrite = pieces.filter((piece) => !piece.source).map((piece) => piece.group);
     writeMissing(doc, toWrite, GROUPS_PER_CALL, () => true, definitions);
-    const texts: Piece[] = [];
-    for (const piece of pieces) {
-      const text = piece.source ? piece.source.text : written.get(piece.group[0])!.markdown;
-      if (text !== "") texts.push({ text, source: piece.source });
-    }
+    const texts: Piece[] = pieces
+      .map((piece) => ({ text: piece.source ? piece.source.text : written.get(piece.group[0])!.markdown, source: piece.source }))
+      .filter((piece) => piece.text !== "");
     if (texts.length === 0) return "";
     const first = texts[0];
-    const last = texts[texts.length - 1];
     const start = first.source?.index === 0 ? read.before : WHITE_SPACE.test(read.before) ? read.before.replace(/[ \t]+$/, "") : "";
     // The text ends as it did while its last block is the one read; a new last block ends
     // with a line feed, as the serialiser writes.
-    const end = last.source && WHITE_SPACE.test(read.end) ? read.end : "\n";
-    joined = joinSegments(joined, texts, samePiece, pieceWithJoint);
+    const end = texts[texts.length - 1].source && WHITE_SPACE.test(read.end) ? read.end : "\n";
+    let markdown = start + first.text;
+    for (let index = 1; index < texts.length; index++) markdown += joint(texts[index - 1], texts[index]) + texts[index].text;
+    markdown += end;
     // A block read up to the end of the text has the final line feed in its source.
-    const endsWithLineFeed = end === "" ? last.text.endsWith("\n") : end.endsWith("\n");
-    return start + joined.text + (read.endsWithLineFeed && !endsWithLineFeed ? `${end}\n` : end);
+    return read.endsWithLineFeed && !markdown.endsWith("\n") ? `${markdown}\n` : markdown;
   }
 
   // The empty paragraph the editor keeps at the end comes out of the serialiser as a blank
@@ -300,18 +271,10 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       return markdown === "" || markdown.endsWith("\n") ? markdown.replace(/\n{2,}$/, "\n") : `${markdown}\n`;
     },
     prepare(doc, hasTime) {
-      if (!findDefinitions(doc, hasTime)) return false;
       if (source) {
         const blocks = writtenBlocksOf(doc);
-        const definitions = blocks.flatMap(definitionsIn);
-        // Such a document is written whole.
-        if (!sameNodes(definitions, loadedDefinitions)) return true;
         const toWrite = piecesOf(blocks).filter((piece) => !piece.source).map((piece) => piece.group);
-        if (!writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, definitions)) return false;
-        // Joined once now, a delivery joins again only around the blocks changed since.
-        if (!hasTime()) return false;
-        serializeFromSource(doc, source);
-        return true;
+        return writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
       }
       const groups = groupsOf(doc);
       if (!groups) return true;
@@ -320,7 +283,6 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     keepSource(doc, read) {
       source = read;
       sourceAt = new Map(read.blocks.map((block) => [block.index, block]));
-      sourceIndexEnd = read.blocks.reduce((end, block) => Math.max(end, block.index + 1), 0);
       for (const block of read.blocks) readAs.set(block.node, block);
       loadedDefinitions = blocksOf(doc).flatMap(definitionsIn);
     },
@@ -328,7 +290,6 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       if (!source) return;
       for (const block of read.blocks) {
         sourceAt.set(block.index, block);
-        sourceIndexEnd = Math.max(sourceIndexEnd, block.index + 1);
         readAs.set(block.node, block);
       }
       if (reachesEnd) source.end = read.end;

@@ -3,7 +3,7 @@ import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { EditorState } from "@milkdown/kit/prose/state";
 import type { Transaction } from "@milkdown/kit/prose/state";
 import { describe, expect, it } from "vitest";
-import { changedRanges, leftAloneAfter, listLabelTransaction } from "./listLabels";
+import { changedRanges, listLabelTransaction } from "./listLabels";
 
 const schema = new Schema({
   nodes: {
@@ -57,31 +57,13 @@ describe("list labels", () => {
 });
 
 describe("list labels after a change they had to leave alone", () => {
-  it("skip a pasted item, then number the blocks the paste changed on the next plain change, once", () => {
+  it("skip a pasted item, then number the whole document on the next plain change, once", () => {
     const state = EditorState.create({ doc: schema.node("doc", null, [ordered(1, item("a", "1.", "ordered")), p("end")]) });
     const paste = state.tr.insert(1, item("pasted")).setMeta("uiEvent", "paste");
+    expect(listLabelTransaction([paste], state.apply(paste))).toBeNull();
     const after = state.apply(paste);
-    expect(listLabelTransaction([paste], after)).toBeNull();
-    const leftAlone = leftAloneAfter(paste, []);
     const typing = after.tr.insertText("x", after.doc.content.size - 1);
-    const typed = after.apply(typing);
-    const fix = listLabelTransaction([typing], typed, leftAloneAfter(typing, leftAlone))!;
-    expect(labels(typed.apply(fix).doc)).toEqual(["ordered 1.", "ordered 2."]);
-    expect(leftAloneAfter(fix, leftAloneAfter(typing, leftAlone))).toEqual([]);
-  });
-
-  it("look at the blocks changes left alone changed, moved by the changes after them, and not at the others", () => {
-    // A list whose labels are wrong, which no change touches, stays as it is.
-    const wrong = ordered(1, item("w", "7.", "ordered"));
-    const state = EditorState.create({ doc: schema.node("doc", null, [p("start"), wrong, ordered(1, item("a", "1.", "ordered")), p("end")]) });
-    const listAt = 7 + wrong.nodeSize;
-    const framework = state.tr.insert(listAt + 1, item("added")).setMeta("appendedTransaction", true);
-    const afterFramework = state.apply(framework);
-    const typing = afterFramework.tr.insertText("typed ", 1);
-    const typed = afterFramework.apply(typing);
-    const leftAlone = leftAloneAfter(typing, leftAloneAfter(framework, []));
-    expect(leftAlone).toEqual([[listAt + 1 + 6, listAt + 1 + 6 + item("added").nodeSize]]);
-    const fix = listLabelTransaction([typing], typed, leftAlone)!;
-    expect(labels(typed.apply(fix).doc)).toEqual(["ordered 7.", "ordered 1.", "ordered 2."]);
+    const fix = listLabelTransaction([typing], after.apply(typing), true)!;
+    expect(labels(after.apply(typing).apply(fix).doc)).toEqual(["ordered 1.", "ordered 2."]);
   });
 });

@@ -26,7 +26,7 @@ export function changedRanges(transactions: readonly Transaction[]): [number, nu
 }
 
 /** The top-level blocks of `doc` that hold a position of `ranges`, by their start positions. */
-function touchedBlocks(doc: ProseNode, ranges: LeftAlone): Map<number, ProseNode> {
+function touchedBlocks(doc: ProseNode, ranges: readonly [number, number][]): Map<number, ProseNode> {
   const blocks = new Map<number, ProseNode>();
   for (const [from, to] of ranges) {
     const $from = doc.resolve(Math.min(from, doc.content.size));
@@ -60,59 +60,41 @@ function relabel(tr: Transaction, block: ProseNode, start: number): void {
 }
 
 // Transactions with metadata (input rules, pastes, drops) are left alone, as the framework
-// does: relabelling inside them races the list items' own selection restore. The blocks
-// they changed are relabelled with the first plain change after them.
+// does: relabelling inside them races the list items' own selection restore. The first
+// plain transaction after one then looks at the whole document, once.
 const skipped = (tr: Transaction) => tr.getMeta("addToHistory") === false || !tr.isGeneric;
-
-/** Ranges changed by transactions left alone, in the positions of the document they are kept with. */
-export type LeftAlone = readonly (readonly [number, number])[];
-
-// Beyond this many ranges left alone, the span from the first to the last is kept instead.
-const MAX_LEFT_ALONE_RANGES = 32;
-
-/**
- * The ranges left alone after `tr`, given those before it: moved with its changes, and
- * with the ranges it changed when it is left alone itself; none after the plugin's own fix.
- */
-export function leftAloneAfter(tr: Transaction, before: LeftAlone): LeftAlone {
-  if (tr.getMeta(key)) return [];
-  const leftAlone = tr.docChanged && tr.getMeta("addToHistory") !== false && !tr.isGeneric;
-  if (!tr.docChanged || (before.length === 0 && !leftAlone)) return before;
-  const ranges: [number, number][] = before.map(([from, to]) => [tr.mapping.map(from, -1), tr.mapping.map(to, 1)]);
-  if (leftAlone) ranges.push(...changedRanges([tr]));
-  if (ranges.length <= MAX_LEFT_ALONE_RANGES) return ranges;
-  return [[Math.min(...ranges.map(([from]) => from)), Math.max(...ranges.map(([, to]) => to))]];
-}
 
 /**
  * The label fixes after `transactions`, looking only at the top-level blocks they touched
- * and those changed by transactions left alone before (`leftAlone`, in `state.doc`'s
- * positions); null when none is needed.
+ * (the whole document when `everything`); null when none is needed.
  */
-export function listLabelTransaction(transactions: readonly Transaction[], state: EditorState, leftAlone: LeftAlone = []): Transaction | null {
+export function listLabelTransaction(transactions: readonly Transaction[], state: EditorState, everything = false): Transaction | null {
   if (transactions.some(skipped)) return null;
   const changes = transactions.filter((tr) => tr.docChanged);
-  if (changes.length === 0 && leftAlone.length === 0) return null;
+  if (changes.length === 0 && !everything) return null;
   const tr = state.tr;
-  touchedBlocks(state.doc, [...changedRanges(changes), ...leftAlone]).forEach((block, start) => relabel(tr, block, start));
-  // Once the blocks left alone are looked at, the plugin is no longer behind, even with nothing to fix.
-  return tr.docChanged || leftAlone.length > 0 ? tr.setMeta(key, true).setMeta("addToHistory", false) : null;
+  if (everything) state.doc.forEach((block, offset) => relabel(tr, block, offset));
+  else touchedBlocks(state.doc, changedRanges(changes)).forEach((block, start) => relabel(tr, block, start));
+  // After a look at everything the plugin is no longer behind, even with nothing to fix.
+  return tr.docChanged || everything ? tr.setMeta(key, true).setMeta("addToHistory", false) : null;
 }
 
 /**
  * Keeps the labels of list items (numbers of ordered items, list types) right after each
  * change. Unlike a walk of the whole document after every transaction, it looks only at
- * the top-level blocks a change touched, and not at all after a selection change; after
- * changes it had to leave alone (the framework's own, such as the paragraph it keeps at
- * the end), the next plain change looks at the blocks those changed as well.
+ * the top-level blocks a change touched, and not at all after a selection change; only
+ * after a change it had to leave alone does the next one look at everything.
  */
 export const listLabelsPlugin = $prose(
   () =>
-    new Plugin<LeftAlone>({
+    new Plugin<boolean>({
       key,
       state: {
-        init: () => [],
-        apply: leftAloneAfter,
+        init: () => false,
+        apply: (tr, behind) => {
+          if (tr.getMeta(key)) return false;
+          return behind || (tr.docChanged && tr.getMeta("addToHistory") !== false && !tr.isGeneric);
+        },
       },
       appendTransaction: (transactions, _old, state) => listLabelTransaction(transactions, state, key.getState(state)),
     }),

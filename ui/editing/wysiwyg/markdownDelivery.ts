@@ -28,8 +28,6 @@ interface Delivery {
   loading: boolean;
   /** The whole Markdown of the loaded document, when only its head is parsed at first; else null. */
   wholeText: string | null;
-  /** Has the serialiser prepare the document in idle time; nothing until the editor is made. */
-  prepareWhenIdle: () => void;
 }
 
 const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "markdownDelivery");
@@ -59,10 +57,7 @@ export function parseRecorded(ctx: Ctx, markdown: string): { doc: Node; units: P
 
 /** Makes blocks read after the loaded document was shown written back as their source while unchanged. */
 export function keepReadSource(ctx: Ctx, source: DocumentSource, reachesEnd: boolean): void {
-  const delivery = ctx.get(deliveryCtx)!;
-  delivery.serializer().addSource(source, reachesEnd);
-  // The whole document is there once the last part is: what was prepared before is its head.
-  if (reachesEnd) delivery.prepareWhenIdle();
+  ctx.get(deliveryCtx)!.serializer().addSource(source, reachesEnd);
 }
 
 // The pending blocks of the loaded document, each standing for its text as one syntax node.
@@ -96,7 +91,7 @@ const delivery: MilkdownPlugin = (ctx) => {
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
   const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx), separatorOf(ctx)));
-  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true, wholeText: null, prepareWhenIdle: () => undefined });
+  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true, wholeText: null });
   return () => () => {
     ctx.remove(deliveryCtx);
   };
@@ -157,14 +152,10 @@ const deliveryTimer = $prose(
         loaded.loading = false;
         let timer: ReturnType<typeof setTimeout> | undefined;
         const prepare = (deadline: IdleDeadline) => {
-          const done = loaded.serializer().prepare(view.state.doc, () => deadline.timeRemaining() > 1);
+          const done = ctx.get(deliveryCtx)!.serializer().prepare(view.state.doc, () => deadline.timeRemaining() > 1);
           if (!done) idle = requestIdleCallback(prepare);
         };
         let idle = requestIdleCallback(prepare);
-        loaded.prepareWhenIdle = () => {
-          cancelIdleCallback(idle);
-          idle = requestIdleCallback(prepare);
-        };
         const deliver = () => {
           const { doc } = view.state;
           if (doc.eq(delivered)) return;
@@ -180,7 +171,6 @@ const deliveryTimer = $prose(
             timer = setTimeout(deliver, DELIVERY_DELAY_MS);
           },
           destroy: () => {
-            loaded.prepareWhenIdle = () => undefined;
             clearTimeout(timer);
             cancelIdleCallback(idle);
           },

@@ -70,19 +70,12 @@ function scanBlock(block: Node): Scan {
   return found;
 }
 
-// A pass reads the document once to draw its diagrams and again to place the panels;
-// unchanged in between, it is scanned once.
-const scannedDocs = new WeakMap<Node, Scan>();
-
 function scan(doc: Node): Scan {
-  let found = scannedDocs.get(doc);
-  if (found) return found;
-  const inDoc: Scan = { diagrams: [], tocMarkers: [], headings: [] };
+  const found: Scan = { diagrams: [], tocMarkers: [], headings: [] };
   doc.forEach((block, offset) => {
     const inBlock = scanBlock(block);
-    for (const kind of KINDS) for (const { node, pos } of inBlock[kind]) inDoc[kind].push({ node, pos: offset + pos });
+    for (const kind of KINDS) for (const { node, pos } of inBlock[kind]) found[kind].push({ node, pos: offset + pos });
   });
-  scannedDocs.set(doc, (found = inDoc));
   return found;
 }
 
