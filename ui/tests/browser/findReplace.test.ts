@@ -53,7 +53,7 @@ async function saved(page: AppPage, path: string): Promise<string> {
   const name = path.split("/").pop();
   // The change report after a change to hundreds of blocks can take longer than the tab
   // bar helper waits on a busy machine.
-  await page.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 30000 });
+  await page.page.waitForSelector(".tabbar-tab.active .tabbar-tab-dot", { timeout: 15000 });
   await page.waitForTabBar(`[*${name}]`);
   await page.pressCtrl("s");
   await page.waitForTabBar(`[${name}]`);
