@@ -202,11 +202,29 @@ export class AppPage {
     }
   }
 
+  /**
+   * Focuses the field `selector` finds and waits for the caret in it: an editable element
+   * gets its caret from its editor a moment after the focus, and a key that moves the
+   * caret before then (Ctrl+End) has nothing to move.
+   */
+  async focusField(selector: string): Promise<void> {
+    await this.page.focus(selector);
+    await this.page.waitForFunction(
+      (wanted: string) => {
+        const field = document.querySelector(wanted) as HTMLElement;
+        const caret = getSelection()?.anchorNode;
+        return !field.isContentEditable || (!!caret && field.contains(caret));
+      },
+      { timeout: 5000 },
+      selector,
+    );
+  }
+
   /** Types `text` at the end of the active tab's editor, whichever view it is. */
   async typeInEditor(text: string): Promise<void> {
     // A tab's formatted-text editor is built a moment after the tab appears.
     await this.page.waitForSelector(EDITOR_FIELD, { timeout: 5000 });
-    await this.page.focus(EDITOR_FIELD);
+    await this.focusField(EDITOR_FIELD);
     await this.pressCtrl("End");
     await this.page.keyboard.type(text);
   }

@@ -147,6 +147,22 @@ describe("the table of contents", () => {
     expect(marker).toEqual(["[TOC]", "block"]);
     expect(await app.page.$(".toc-generated")).toBeNull();
   });
+
+  it("keeps the caret out of a [TOC] paragraph the document opens with, so typing and Ctrl+End work on what is shown", async () => {
+    const app = await openMarkdown("[TOC]\n\n# Intro\n\nFirst.\n\n## Details\n\nLast.\n");
+    await app.page.waitForSelector(".toc-generated");
+    await app.focusField(".editor-content .ProseMirror");
+    const caretBlock = await app.page.evaluate(() => {
+      const caret = getSelection()!.anchorNode!;
+      const block = (caret instanceof Element ? caret : caret.parentElement)!.closest("h1, p")!;
+      return `${block.tagName} ${block.textContent}`;
+    });
+    expect(caretBlock, "the caret is in the first block shown").toBe("H1 Intro");
+    await app.page.keyboard.type("A ");
+    await app.pressCtrl("End");
+    await app.page.keyboard.type(" Z");
+    expect(await saved(app)).toBe("[TOC]\n\n# A Intro\n\nFirst.\n\n## Details\n\nLast. Z\n");
+  });
 });
 
 describe("links", () => {

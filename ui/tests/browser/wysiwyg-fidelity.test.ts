@@ -32,7 +32,7 @@ async function editAndSave(path: string, markdown: string, typed?: { blocks: num
   await app.page.waitForSelector(".editor-content .ProseMirror[contenteditable=true]");
   // Focusing the document itself, not clicking into it: a click could land on a task
   // label, a link or a diagram and change the document by itself.
-  await app.page.focus(".editor-content .ProseMirror");
+  await app.focusField(".editor-content .ProseMirror");
   if (typed) {
     for (const index of typed.blocks) {
       // The caret goes where the browser's selection is put, as after a click there.

@@ -1,5 +1,5 @@
 import type { Node } from "@milkdown/kit/prose/model";
-import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
+import { Plugin, PluginKey, Selection } from "@milkdown/kit/prose/state";
 import type { EditorState } from "@milkdown/kit/prose/state";
 import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
@@ -89,6 +89,26 @@ function panel(pos: number, dom: HTMLElement, key: string): Decoration {
 
 function hide(at: Located, key: string): Decoration {
   return Decoration.node(at.pos, at.pos + at.node.nodeSize, HIDDEN, { key });
+}
+
+/**
+ * Where the caret goes when `state`'s lies in a block that `set` hides, as it does where a
+ * document opens with a "[TOC]" marker: the browser can neither show a caret there nor move
+ * it with the keys (Ctrl+End would do nothing, and typing would change the hidden text). It
+ * goes to the first place shown after the block; null when it is not in a hidden block.
+ */
+function caretOutsideHidden(state: EditorState, set: DecorationSet): Selection | null {
+  const { selection, doc } = state;
+  if (!selection.empty) return null;
+  const hidden = set
+    .find()
+    .filter((decoration) => decoration.from < decoration.to)
+    .sort((a, b) => a.from - b.from);
+  let caret: Selection = selection;
+  for (const block of hidden) {
+    if (caret.from >= block.from && caret.from < block.to) caret = Selection.near(doc.resolve(block.to), 1);
+  }
+  return caret === selection ? null : caret;
 }
 
 // Decorations compare equal by kind, place and key; equal sets need no transaction.
@@ -188,7 +208,9 @@ class DecorationPass {
     const next = DecorationSet.create(state.doc, decorations);
     const current = panelsKey.getState(state) ?? DecorationSet.empty;
     if (signature(next) === signature(current)) return;
-    this.view.dispatch(state.tr.setMeta(panelsKey, next).setMeta("addToHistory", false));
+    const tr = state.tr.setMeta(panelsKey, next).setMeta("addToHistory", false);
+    const caret = caretOutsideHidden(state, next);
+    this.view.dispatch(caret ? tr.setSelection(caret) : tr);
   }
 }
 
