@@ -124,7 +124,9 @@ export async function launch(sandbox: Sandbox, options: LaunchOptions = {}): Pro
   try {
     browser = await waitFor("the remote-debugging port", async () => {
       if (child.exitCode !== null) throw new Error(`the program ended with ${child.exitCode}:\n${output}`);
-      return puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+      // A wait for a selector is one protocol call lasting as long as the wait: the protocol's
+      // own limit (three minutes) must not end a wait a test gives longer on a busy machine.
+      return puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null, protocolTimeout: 600_000 });
     });
     const page = await waitFor("the interface page", async () => {
       const pages = await browser!.pages();
