@@ -17,10 +17,13 @@ describe("what the WYSIWYG editor cannot build", () => {
     ["quotes nested one deeper", ">".repeat(maxNesting + 1) + " x", "structure"],
     ["numbered lists nested one deeper", "1. ".repeat(maxNesting + 1) + "x", "structure"],
     ["lists nested one deeper by indentation", "- a\n" + " ".repeat(2 * maxNesting) + "- x", "structure"],
+    ["lists nested one deeper by tabs", "a\n" + "\t".repeat(maxNesting / 2 + 1) + "x", "structure"],
+    ["lists nested to the limit by tabs", "a\n" + "\t".repeat(maxNesting / 2) + "x", null],
     ["a rule of hyphens, which no list marker follows", "-".repeat(1000), null],
     ["emphasis markers that start no list", "*a* ".repeat(maxNesting + 1), null],
     ["a table at the column limit", table(maxTableColumns), null],
     ["a table one column wider", table(maxTableColumns + 1), "structure"],
+    ["a delimiter row of single hyphens one column wider", "a\n" + "-|".repeat(maxTableColumns) + "-", "structure"],
   ])("%s", (_, text, expected) => {
     expect(wysiwygObstacle(text)).toBe(expected);
   });

@@ -97,6 +97,14 @@ function delimiterColumns(text: string, start: number, end: number): number {
   return pipes > 0 ? runs : 0;
 }
 
+// A line nests past the limit only when it starts with enough indentation and markers (a
+// character counts for two levels at most: a tab), and is a delimiter row past the limit
+// only when it starts with enough of a row's characters (a hyphen for each column and
+// something between each two). A text in which no line starts so, nearly every one, is
+// passed by the expressions alone, which cost a fraction of the walk through its lines.
+const MAY_NEST_TOO_DEEPLY = new RegExp(`^[ \\t>*+\\-0-9.)]{${Math.ceil((WYSIWYG_LIMITS.maxNesting + 1) / 2)}}`, "m");
+const MAY_BE_TOO_WIDE = new RegExp(`^[ \\t|:\\-]{${2 * WYSIWYG_LIMITS.maxTableColumns + 1}}`, "m");
+
 /**
  * What stops the WYSIWYG editor from building `markdown` within its limits, or null when
  * nothing does. One pass over the text, without copying it.
@@ -104,6 +112,7 @@ function delimiterColumns(text: string, start: number, end: number): number {
 export function wysiwygObstacle(markdown: string): WysiwygObstacle | null {
   if (markdown.length > WYSIWYG_LIMITS.maxCharsReadInParts) return "size";
   if (markdown.length > WYSIWYG_LIMITS.maxChars && readingOf(markdown) === null) return "size";
+  if (markdown.length <= WYSIWYG_LIMITS.maxLineChars && !MAY_NEST_TOO_DEEPLY.test(markdown) && !MAY_BE_TOO_WIDE.test(markdown)) return null;
   for (let start = 0; start < markdown.length; ) {
     const feed = markdown.indexOf("\n", start);
     const end = feed === -1 ? markdown.length : feed;
