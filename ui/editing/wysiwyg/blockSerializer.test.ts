@@ -12,6 +12,8 @@ const schema = new Schema({
     ordered_list: { group: "block", content: "text*" },
     link_definition: { group: "block", atom: true },
     code_block: { group: "block", content: "text*" },
+    // Stands for the text not read yet of a document read in parts.
+    pending: { group: "block", atom: true, attrs: { from: { default: 0 } } },
     text: {},
   },
 });
@@ -168,4 +170,118 @@ describe("the block serialiser given the source", () => {
     expect(calls).toEqual(["paragraph:see [x]!|paragraph:SEP|link_definition:"]);
     expect(serializer.serialize(docOf(blocks[0]))).toBe("paragraph:see [x]\n");
   });
+});
+
+// A small seeded generator, so that a failing series can be run again.
+function seeded(seed: number): () => number {
+  let state = seed;
+  return () => {
+    state = (state * 1103515245 + 12345) & 0x7fffffff;
+    return state / 0x7fffffff;
+  };
+}
+
+describe("the block serialiser given the source, over a long series of changes", () => {
+  const types = [paragraph, bullet_list, ordered_list, code_block];
+  const whole = wholeSerializer().serialize;
+  const wholeText = (doc: Node) => whole(doc).replace(/\n{2,}$/, "\n");
+
+  // Each series reads a document written as the whole-document serialiser writes it, so
+  // that every later text must be what that serialiser writes for the document then.
+  it.each(Array.from({ length: 60 }, (_, seed) => seed))(
+    "writes what the whole-document serialiser writes after every change of series %i: edits, undos bringing old blocks back, moves, blocks typed back, preparation of this and earlier documents, parts read later",
+    (seed) => {
+      const random = seeded(seed + 1);
+      const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
+      const count = 4 + Math.floor(random() * 12);
+      // Lists read next to each other keep their markers apart, which the stand-in's text does not show.
+      const read: Node[] = [];
+      for (let index = 0; index < count; index++) {
+        const afterList = read[index - 1]?.type.name.endsWith("list");
+        read.push(block(afterList ? pick([paragraph, code_block]) : pick(types), `t${index}`));
+      }
+      const markdown = wholeText(docOf(...read));
+      const texts = markdown.trimEnd().split("\n\n");
+      const starts = texts.map((_, index) => texts.slice(0, index).reduce((at, text) => at + text.length + 2, 0));
+      const unitOf = (node: Node, index: number, place: number) => ({ nodes: [node], start: starts[index], end: starts[index] + texts[index].length, index: place });
+      // The text from block `index` on, as one pending block.
+      const pendingFrom = (index: number) => {
+        const node = schema.nodes.pending.create({ from: starts[index] });
+        return { node, unit: { nodes: [node], start: starts[index], end: markdown.trimEnd().length, index: starts[index] } };
+      };
+
+      const serializer = createBlockSerializer(whole, separator);
+      const log: string[] = [];
+      let blocks: Node[];
+      const history: Node[][] = [];
+      let trailing = false;
+      const current = () => docOf(...blocks, ...(trailing ? [block(paragraph, "")] : []));
+      const change = (step: number, within: number) => {
+        history.push(blocks);
+        blocks = blocks.slice();
+        const at = Math.floor(random() * within);
+        const r = random();
+        if (r < 0.3) {
+          blocks[at] = block(pick(types), random() < 0.5 ? `e${step}` : blocks[at].textContent);
+          log.push(`edit ${at}`);
+        } else if (r < 0.4) {
+          blocks.splice(at, 0, block(pick(types), `n${step}`));
+          log.push(`insert ${at}`);
+        } else if (r < 0.5 && within > 1) {
+          blocks.splice(at, 1);
+          log.push(`delete ${at}`);
+        } else if (r < 0.65) {
+          blocks = pick(history).slice();
+          log.push("undo");
+        } else if (r < 0.75) {
+          const again = pick(read);
+          blocks[at] = again.type.create(null, again.content);
+          log.push(`typed back ${at}`);
+        } else if (r < 0.85 && within > 1) {
+          const [moved] = blocks.splice(at, 1);
+          blocks.splice(Math.floor(random() * within), 0, moved);
+          log.push(`move ${at}`);
+        } else {
+          trailing = !trailing;
+          log.push("trailing paragraph");
+        }
+      };
+      const prepareSome = () => {
+        let budget = Math.floor(random() * 4);
+        serializer.prepare(random() < 0.7 || history.length === 0 ? current() : docOf(...pick(history)), () => budget-- > 0);
+        log.push("prepare");
+      };
+
+      // The head first, then the rest in up to two parts, with changes to what is read meanwhile.
+      const cuts = [1 + Math.floor(random() * (count - 2))];
+      if (random() < 0.5 && cuts[0] < count - 1) cuts.push(cuts[0] + 1 + Math.floor(random() * (count - cuts[0] - 1)));
+      let pending = pendingFrom(cuts[0]);
+      blocks = [...read.slice(0, cuts[0]), pending.node];
+      const head = docOf(...blocks);
+      serializer.keepSource(head, documentSource(head, markdown, [...read.slice(0, cuts[0]).map((node, index) => unitOf(node, index, index)), pending.unit]));
+      [...cuts, count].forEach((from, part) => {
+        if (part === 0) return;
+        const begin = cuts[part - 1];
+        for (let step = 0; step < 3; step++) {
+          if (random() < 0.5) change(step, blocks.indexOf(pending.node));
+          if (random() < 0.5) prepareSome();
+        }
+        const placed = read.slice(begin, from);
+        const next = from < count ? pendingFrom(from) : null;
+        const units = placed.map((node, offset) => unitOf(node, begin + offset, starts[begin] + offset));
+        const content = next ? [...placed, next.node] : placed;
+        serializer.addSource(documentSource(docOf(...content), markdown, next ? [...units, next.unit] : units, starts[begin]), next === null);
+        const at = blocks.indexOf(pending.node);
+        blocks = [...blocks.slice(0, at), ...content, ...blocks.slice(at + 1)];
+        history.length = 0;
+        log.push(`part from ${begin}`);
+        if (next) pending = next;
+      });
+      for (let step = 10; step < 50; step++) {
+        change(step, blocks.length);
+        if (random() < 0.4) prepareSome();
+        if (random() < 0.6) expect(serializer.serialize(current()), log.join("; ")).toBe(wholeText(current()));
+      }
+    },
+  );
 });
