@@ -174,11 +174,13 @@ describe("the outline sidebar", () => {
       fire(target, "drop");
     });
     await page.waitForTabBar("[*a.md]");
-    await page.page.waitForFunction(
-      // The plain text view of a text this long is the large text view, whose field answers to value as a text area does.
-      () => (document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement).value.startsWith("# Heading 10000\n\nbody 10000\n\n# Heading 1\n"),
-      { timeout: 20_000 },
-    );
+    // The plain text view of a text this long is the large text view, whose field answers to value as a text area does.
+    const shown = () => (document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement).value;
+    await page.page
+      .waitForFunction(`(${shown})().startsWith("# Heading 10000\\n\\nbody 10000\\n\\n# Heading 1\\n")`, { timeout: 20_000 })
+      .catch(async () => {
+        throw new Error(`The source view begins ${JSON.stringify((await page.page.evaluate(shown)).slice(0, 80))}`);
+      });
     await page.page.waitForFunction(() => document.querySelector(".sidebar-item")?.textContent === "Heading 10000", { timeout: 20_000 });
     expect(await page.page.$$eval(".sidebar-item", (items) => items.length)).toBeLessThan(200);
   }, 120_000);
