@@ -26,6 +26,9 @@ const SCROLLING_EDITOR = ".editor-wrapper .editor-content, .editor-wrapper .sour
 // A new view lays its text out over a few frames (the WYSIWYG editor builds its document
 // after mounting), so the offset is written again until it holds.
 const SCROLL_RESTORE_DELAYS_MS = [50, 200];
+// A view whose code is still loading by the last delay (on a busy machine, the first switch
+// to source mode) is waited for, each frame, at most this long.
+const SCROLL_RESTORE_WAIT_MS = 5000;
 
 function scrollingEditor(): HTMLElement | null {
   return document.querySelector<HTMLElement>(SCROLLING_EDITOR);
@@ -49,12 +52,18 @@ export const browserPlatform: WindowPlatform = {
     return scrollingEditor()?.scrollTop ?? 0;
   },
   restoreEditorScroll(offset) {
-    const write = () => {
+    const started = performance.now();
+    // Whether there was a view to write to.
+    const write = (): boolean => {
       const editor = scrollingEditor();
       if (editor) editor.scrollTop = offset;
+      return editor !== null;
+    };
+    const writeOnceThere = () => {
+      if (!write() && performance.now() - started < SCROLL_RESTORE_WAIT_MS) requestAnimationFrame(writeOnceThere);
     };
     requestAnimationFrame(write);
-    for (const delay of SCROLL_RESTORE_DELAYS_MS) setTimeout(write, delay);
+    SCROLL_RESTORE_DELAYS_MS.forEach((delay, index) => setTimeout(index === SCROLL_RESTORE_DELAYS_MS.length - 1 ? writeOnceThere : write, delay));
   },
 };
 

@@ -80,10 +80,18 @@ describe("which view shows a tab", () => {
     await page.waitForStored("quillora_source_mode", "0");
   });
 
-  it("brings a long Markdown tab to the same scroll offset in the other view, both ways", async () => {
+  it.each([
+    ["", 0],
+    [", also when the source view's code arrives late", 1000],
+  ])("brings a long Markdown tab to the same scroll offset in the other view, both ways%s", async (_, codeDelayMs) => {
     const text = Array.from({ length: 400 }, (_, i) => `Paragraph ${i} with some words in it.`).join("\n\n");
     const page = await openFiles({ "/d/long.md": text });
     await page.page.waitForFunction(() => (document.querySelector(".editor-content")?.scrollHeight ?? 0) > 6000);
+    if (codeDelayMs > 0) {
+      // Whatever the page loads from now on is the code of a view not shown yet.
+      await page.page.setRequestInterception(true);
+      page.page.on("request", (request) => void setTimeout(() => request.continue(), codeDelayMs));
+    }
     await page.page.$eval(".editor-content", (e) => (e.scrollTop = 3000));
     await page.pressCtrl("/");
     await page.page.waitForFunction(() => Math.abs((document.querySelector(".source-editor")?.scrollTop ?? 0) - 3000) < 2, { timeout: 5000 });
