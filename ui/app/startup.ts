@@ -63,7 +63,8 @@ export const browserPlatform: WindowPlatform = {
       if (!write() && performance.now() - started < SCROLL_RESTORE_WAIT_MS) requestAnimationFrame(writeOnceThere);
     };
     requestAnimationFrame(write);
-    SCROLL_RESTORE_DELAYS_MS.forEach((delay, index) => setTimeout(index === SCROLL_RESTORE_DELAYS_MS.length - 1 ? writeOnceThere : write, delay));
+    for (const delay of SCROLL_RESTORE_DELAYS_MS.slice(0, -1)) setTimeout(write, delay);
+    setTimeout(writeOnceThere, SCROLL_RESTORE_DELAYS_MS[SCROLL_RESTORE_DELAYS_MS.length - 1]);
   },
 };
 

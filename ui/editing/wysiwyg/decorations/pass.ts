@@ -91,6 +91,11 @@ function hide(at: Located, key: string): Decoration {
   return Decoration.node(at.pos, at.pos + at.node.nodeSize, HIDDEN, { key });
 }
 
+// The blocks `set` hides: its only decorations that span something (panels are widgets).
+function hiddenBlocksOf(set: DecorationSet): Decoration[] {
+  return set.find().filter((decoration) => decoration.from < decoration.to);
+}
+
 /**
  * Where the caret goes when `state`'s lies in a block that `set` hides, as it does where a
  * document opens with a "[TOC]" marker: the browser can neither show a caret there nor move
@@ -100,12 +105,8 @@ function hide(at: Located, key: string): Decoration {
 function caretOutsideHidden(state: EditorState, set: DecorationSet): Selection | null {
   const { selection, doc } = state;
   if (!selection.empty) return null;
-  const hidden = set
-    .find()
-    .filter((decoration) => decoration.from < decoration.to)
-    .sort((a, b) => a.from - b.from);
   let caret: Selection = selection;
-  for (const block of hidden) {
+  for (const block of hiddenBlocksOf(set).sort((a, b) => a.from - b.from)) {
     if (caret.from >= block.from && caret.from < block.to) caret = Selection.near(doc.resolve(block.to), 1);
   }
   return caret === selection ? null : caret;
@@ -124,8 +125,7 @@ function signature(set: DecorationSet): string {
  * markers): they are hidden, so nothing in them is shown to be found.
  */
 export function panelHiddenBlocks(state: EditorState): Set<number> {
-  const set = panelsKey.getState(state) ?? DecorationSet.empty;
-  return new Set(set.find().filter((d) => d.from < d.to).map((d) => d.from));
+  return new Set(hiddenBlocksOf(panelsKey.getState(state) ?? DecorationSet.empty).map((d) => d.from));
 }
 
 /** Scrolls the heading at `index` among the document's headings smoothly to the top of the view. */
