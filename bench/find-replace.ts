@@ -1,7 +1,8 @@
 // Figures of find and replace inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
 //  - typing a query into the find bar over a 1 MiB Markdown document: from each key event
-//    to the paint after the count shows that query's result, per key of the query;
+//    to the paint after the count shows that query's result, per key of the query, and
+//    from the key to the paint of its highlights, which wait until the query rests;
 //  - Replace All over about 10,000 matches of that document: from the click to the paint
 //    after the count shows no result, and that one undo step brings every match back;
 //  - typing in the document with the bar open over about 10,000 highlights, against the
@@ -40,6 +41,45 @@ async function startCountProbe(page: Page): Promise<void> {
       requestAnimationFrame(() => setTimeout(() => times.push(performance.now() - start)));
     });
     observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+/**
+ * Starts timing the keys of a query in the page. For each key event it records, once
+ * painted, the time to the first change of the find count (`count`, if any) and to the end
+ * of the key's own task (`task`), in which a search of a few milliseconds is done; and it
+ * records the time to the first paint with highlights of the query as typed (`highlights`).
+ */
+async function startQueryProbe(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    type KeyTimes = { count?: number; task?: number; highlights?: number };
+    const keys: KeyTimes[] = [];
+    (window as any).__queryKeys = keys;
+    const afterPaint = (then: () => void) => requestAnimationFrame(() => setTimeout(then));
+    const field = document.querySelector<HTMLInputElement>(".find-input")!;
+    const highlighted = () => {
+      const first = document.querySelector(".ProseMirror mark[data-find]");
+      return first !== null && first.textContent!.toLowerCase() === field.value.toLowerCase();
+    };
+    let current: KeyTimes | undefined;
+    let pressedAt = 0;
+    addEventListener(
+      "keydown",
+      (event) => {
+        const key: KeyTimes = (current = {});
+        const start = (pressedAt = event.timeStamp);
+        keys.push(key);
+        afterPaint(() => (key.task = performance.now() - start));
+        const waitForHighlights = () => (highlighted() ? afterPaint(() => (key.highlights = performance.now() - start)) : requestAnimationFrame(waitForHighlights));
+        requestAnimationFrame(waitForHighlights);
+      },
+      { capture: true },
+    );
+    new MutationObserver(() => {
+      const key = current;
+      const start = pressedAt;
+      if (key && key.count === undefined) afterPaint(() => (key.count ??= performance.now() - start));
+    }).observe(document.querySelector(".find-count")!, { subtree: true, childList: true, characterData: true });
   });
 }
 
@@ -85,17 +125,24 @@ if (parts.has("query") || parts.has("replace-all")) {
   await openFindBar(app.page, true);
   await startCountProbe(app.page);
   if (parts.has("query")) {
+    await startQueryProbe(app.page);
     const session = profileDir ? await startProfile(app.page) : undefined;
     const query = "the quick brown";
     const perKey: string[] = [];
-    for (const char of query) {
+    let countBefore = await findCount(app.page);
+    for (const [index, char] of [...query].entries()) {
       await app.page.keyboard.type(char);
-      const [ms] = await countTimes(app.page, 1);
+      // Each key is measured alone: the next goes once the query's highlights have painted.
+      await app.page.waitForFunction((n: number) => (window as any).__queryKeys[n]?.highlights !== undefined, { timeout: 300_000 }, index);
+      const key = await app.page.evaluate((n: number) => (window as any).__queryKeys[n], index);
+      const count = await findCount(app.page);
       const drawn = await app.page.$$eval("mark[data-find]", (marks) => marks.length);
-      perKey.push(`"${char}" ${ms.toFixed(0)} (${await findCount(app.page)}, ${drawn} drawn)`);
-      // Each key is measured alone: the next goes once this one has painted.
+      // A key that leaves the count as it was shows it once its own task has painted.
+      const counted = count === countBefore ? key.task : key.count;
+      countBefore = count;
+      perKey.push(`"${char}" ${counted.toFixed(0)} / ${key.highlights.toFixed(0)} (${count}, ${drawn} drawn)`);
     }
-    console.log(`query typed over the 1 MiB document, key to count painted, ms (count, highlights drawn): ${perKey.join(", ")}`);
+    console.log(`query typed over the 1 MiB document, key to count painted / to highlights painted, ms (count, highlights drawn): ${perKey.join(", ")}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
   }
 

@@ -58,10 +58,7 @@ export function FindReplaceBar({ visible, replaceMode, onClose, editorRef, edito
       clearMatches(target);
       return show(NONE);
     }
-    stopSearching.current = highlightMatches(target, text, (total) => {
-      show({ total, current: total > 0 ? 1 : 0 });
-      if (total > 0) scrollToMatch(target, 0);
-    });
+    stopSearching.current = highlightMatches(target, text, (total) => show({ total, current: total > 0 ? 1 : 0 }));
   }
 
   function forget(target: EditorView | null): void {

@@ -6,8 +6,7 @@ import type { Node } from "@milkdown/kit/prose/model";
 import { TextSelection } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { ReplaceStep } from "@milkdown/kit/prose/transform";
-import { Decoration } from "@milkdown/kit/prose/view";
-import type { DecorationSet } from "@milkdown/kit/prose/view";
+import { Decoration, DecorationSet } from "@milkdown/kit/prose/view";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { decorationsByBlock } from "../wysiwyg/blockDecorations";
 import { panelHiddenBlocks } from "../wysiwyg/decorations";
@@ -36,13 +35,20 @@ interface Stretch {
   to: number;
 }
 
+/** Decorations as built for one document with one set of blocks skipped. */
+interface DrawnDecorations {
+  doc: Node;
+  skipped: readonly unknown[];
+  set: DecorationSet;
+}
+
 /**
  * The matches of one search, numbered from 0 in document order, as plain positions: the
  * count, the numbering and every match's place come from them, and they follow edits
  * cheaply. Decorations are built only for the blocks in `near` (those around the visible
  * part, moved as the view scrolls) and the current match's, so a query found all over a
  * long document costs little more than its search. An edit moves the decorations built
- * rather than building them again.
+ * rather than building them again. Until `shown`, the highlights drawn before stay.
  */
 class FoundMatches implements Highlights {
   constructor(
@@ -53,7 +59,8 @@ class FoundMatches implements Highlights {
     readonly searched: Node,
     private readonly query: string,
     readonly near: Stretch,
-    private drawn?: { doc: Node; skipped: readonly unknown[]; set: DecorationSet },
+    readonly shown: boolean,
+    private drawn?: DrawnDecorations,
   ) {}
 
   get count(): number {
@@ -77,12 +84,17 @@ class FoundMatches implements Highlights {
   }
 
   withCurrent(index: number): FoundMatches {
-    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query, this.near);
+    return new FoundMatches(this.starts, this.ends, index, this.searched, this.query, this.near, true);
   }
 
-  /** The same matches, highlighted in the blocks of `near`. */
+  /** The same matches, to be highlighted in the blocks of `near`. */
   withNear(near: Stretch): FoundMatches {
-    return new FoundMatches(this.starts, this.ends, this.current, this.searched, this.query, near);
+    return new FoundMatches(this.starts, this.ends, this.current, this.searched, this.query, near, this.shown, this.shown ? undefined : this.drawn);
+  }
+
+  /** The same matches, highlighted. */
+  asShown(): FoundMatches {
+    return new FoundMatches(this.starts, this.ends, this.current, this.searched, this.query, this.near, true);
   }
 
   map(tr: Transaction): FoundMatches {
@@ -92,13 +104,14 @@ class FoundMatches implements Highlights {
     const { drawn } = this;
     // Inline decorations move as the matches do, so the moved set is the one a build would give.
     const moved = drawn?.doc === tr.before ? { ...drawn, doc: tr.doc, set: drawn.set.map(mapping, tr.doc) } : undefined;
-    return new FoundMatches(starts, ends, this.current, this.searched, this.query, near, moved);
+    return new FoundMatches(starts, ends, this.current, this.searched, this.query, near, this.shown, moved);
   }
 
   decorations(state: EditorState): DecorationSet {
     const { doc } = state;
     const skipped = skippedBlocks(state);
     if (this.drawn?.doc === doc && this.drawn.skipped === skipped) return this.drawn.set;
+    if (!this.shown) return DecorationSet.empty;
     const { starts, ends, current, near } = this;
     const currentStart = this.at(current)?.from ?? -1;
     let run = 0;
@@ -201,12 +214,26 @@ function foundMatches(state: EditorState): FoundMatches | null {
 const SEARCH_SLICE_MS = 40;
 // How often a search waiting for a long document to be read looks whether it is.
 const READING_POLL_MS = 50;
+// How long the query over a long document rests before its matches are highlighted.
+// Drawing highlights makes the editor walk all of the document's top-level blocks (tens of
+// milliseconds over thousands of them), which the next key of the query would wait for:
+// the count shows at once, and highlights a following key would replace are never drawn.
+const HIGHLIGHT_AFTER_REST_MS = 250;
+
+/** Draws the highlights of the last search if they are not drawn yet; gives whether it did. */
+function showHighlights(view: EditorView): boolean {
+  const found = foundMatches(view.state);
+  if (!found || found.shown) return false;
+  setHighlights(view, found.asShown());
+  return true;
+}
 
 /**
- * Searches the document for `query`, then highlights its matches, the first as the current
- * one, in place of any drawn before, and gives their number to `found`. A long search goes
- * on in slices with the window's work between them, and starts anew when an edit changes
- * the document meanwhile; the function returned cancels it.
+ * Searches the document for `query`, gives the number of its matches to `found`, then
+ * highlights them, the first as the current one, in place of any drawn before, and
+ * scrolls to the first. A long search goes on in slices with the window's work between
+ * them, and starts anew when an edit changes the document meanwhile; over a long document
+ * the highlights wait until the query rests. The function returned cancels what is left.
  */
 export function highlightMatches(view: EditorView, query: string, found: (count: number) => void): () => void {
   let search: DocumentSearch | undefined;
@@ -228,8 +255,21 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
     }
     const { starts, length } = search.matches;
     const from = Int32Array.from(starts);
-    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view)));
+    // Over a long document the decorations drawn before stay until the query rests, so the
+    // editor has nothing to redraw for the count.
+    const skipped = skippedBlocks(state);
+    const later = skipped.length > 0;
+    const drawnBefore = later ? { doc: state.doc, skipped, set: foundMatches(state)?.decorations(state) ?? DecorationSet.empty } : undefined;
+    setHighlights(view, new FoundMatches(from, from.map((start) => start + length), 0, state.doc, query, highlightedStretch(view), !later, drawnBefore));
     found(starts.length);
+    if (!later) {
+      if (starts.length > 0) scrollToMatch(view, 0);
+      return;
+    }
+    timer = setTimeout(() => {
+      timer = undefined;
+      if (!view.isDestroyed && showHighlights(view) && starts.length > 0) scrollToMatch(view, 0);
+    }, HIGHLIGHT_AFTER_REST_MS);
   };
   searchSlice();
   return () => clearTimeout(timer);
@@ -276,8 +316,10 @@ const SETTLED_FRAMES = 3;
 /**
  * Scrolls match `index` to the middle of the view: smoothly when it is drawn, else by a
  * jump to its block, drawn at once, and again while the blocks drawn around it move it.
+ * Highlights still waiting for the query to rest are drawn first.
  */
 export function scrollToMatch(view: EditorView, index: number): void {
+  showHighlights(view);
   const match = foundMatches(view.state)?.at(index);
   const scroller = scrollerOf(view);
   if (!match || !scroller) return;

@@ -223,6 +223,8 @@ describe("the find bar over a long document", () => {
     const page = await openFile("/d/long.md", text, { quillora_lang: "en" });
     await find(page, "needle", true);
     await page.page.waitForFunction(() => document.querySelector(".find-count")?.textContent === "1/600", { timeout: 30000 });
+    // Over a long document the highlights follow once the query rests.
+    await page.page.waitForSelector("mark[data-find='1']", { timeout: 30000 });
     const drawnMarks = await page.page.$$eval("mark[data-find]", (marks) => marks.length);
     expect(drawnMarks).toBeGreaterThan(0);
     expect(drawnMarks).toBeLessThan(600);
@@ -260,6 +262,49 @@ describe("the find bar over a long document", () => {
     await page.pressCtrl("z");
     await page.page.waitForFunction(() => document.querySelector(".ProseMirror h2")?.textContent === "Part 0 needle");
     expect(await saved(page, "/d/long.md")).toBe(text.replace("## Part 1 ", "## ab Part 1 "));
+  });
+
+  it("shows the count at once and the highlights once the query rests, stepped through or edited meanwhile", async () => {
+    const text = Array.from({ length: 1500 }, (_, i) => `Paragraph ${i} has a needle.`).join("\n\n") + "\n";
+    const page = await openFile("/d/many.md", text);
+    await page.pressCtrl("f");
+    await page.page.waitForFunction((s: string) => document.activeElement === document.querySelector(s), {}, FIND);
+
+    // Typed and stepped to the next match in one task, before the query can rest. A timer
+    // set after the search's, and longer, runs after the highlights would have been drawn.
+    const stepped = await page.page.evaluate(async (selector: string) => {
+      const field = document.querySelector<HTMLInputElement>(selector)!;
+      field.value = "needle";
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+      await Promise.resolve();
+      const counted = `${document.querySelector(".find-count")!.textContent} with ${document.querySelectorAll("mark[data-find]").length} highlights`;
+      field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      return counted;
+    }, FIND);
+    expect(stepped).toBe("1/1500 with 0 highlights");
+    await page.page.waitForFunction(currentInView, { timeout: 15000 }, 2);
+    expect(await page.page.$eval(".find-count", (count) => count.textContent)).toBe("2/1500");
+    await waitForHighlightsOnScreen(page);
+
+    // A new query, then an edit of the document before its highlights are drawn: they are
+    // drawn where the matches have moved to.
+    await page.page.evaluate((selector: string) => {
+      const field = document.querySelector<HTMLInputElement>(selector)!;
+      field.value = "has a";
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+      const editor = document.querySelector<HTMLElement>(".ProseMirror")!;
+      const area = document.querySelector(".editor-content")!.getBoundingClientRect();
+      const paragraph = [...editor.querySelectorAll("p")].find((p) => p.getBoundingClientRect().top > area.top)!;
+      editor.focus();
+      getSelection()!.collapse(paragraph.firstChild, 0);
+      document.execCommand("insertText", false, "An ");
+    }, FIND);
+    await page.page.waitForFunction(() => [...document.querySelectorAll(".ProseMirror p")].some((p) => p.textContent!.startsWith("An Paragraph")));
+    await page.page.waitForFunction(() => document.querySelector("mark[data-find]")?.textContent === "has a", { timeout: 15000 });
+    await waitForHighlightsOnScreen(page);
+    expect(await page.page.$$eval("mark[data-find]", (marks) => [...new Set(marks.map((mark) => mark.textContent))])).toEqual(["has a"]);
+    expect(await page.page.$eval(".find-count", (count) => count.textContent)).toBe("1/1500");
   });
 });
 
