@@ -1,8 +1,9 @@
 // Figures of find and replace inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
-//  - typing a query into the find bar over a 1 MiB Markdown document: from each key event
-//    to the paint after the count shows that query's result, per key of the query, and
-//    from the key to the paint of its highlights, which wait until the query rests;
+//  - typing a query into the find bar over a 1 MiB Markdown document, at once after the
+//    bar opens and after a person's pause: from each key event to the paint after the
+//    count shows that query's result, per key of the query, and from the key to the paint
+//    of its highlights, which wait until the query rests;
 //  - Replace All over about 10,000 matches of that document: from the click to the paint
 //    after the count shows no result, and that one undo step brings every match back;
 //  - typing in the document with the bar open over about 10,000 highlights, against the
@@ -83,6 +84,33 @@ async function startQueryProbe(page: Page): Promise<void> {
   });
 }
 
+const QUERY = "the quick brown";
+// A person's pause between the bar opening and the first key of the query.
+const QUERY_PAUSE_MS = 300;
+
+/**
+ * Types `QUERY` into the open find bar key by key and tells, per key, the time to the
+ * count painted and to the highlights painted, with the count and the highlights drawn.
+ */
+async function typeQuery(page: Page): Promise<string> {
+  await startQueryProbe(page);
+  const perKey: string[] = [];
+  let countBefore = await findCount(page);
+  for (const [index, char] of [...QUERY].entries()) {
+    await page.keyboard.type(char);
+    // Each key is measured alone: the next goes once the query's highlights have painted.
+    await page.waitForFunction((n: number) => (window as any).__queryKeys[n]?.highlights !== undefined, { timeout: 300_000 }, index);
+    const key = await page.evaluate((n: number) => (window as any).__queryKeys[n], index);
+    const count = await findCount(page);
+    const drawn = await page.$$eval("mark[data-find]", (marks) => marks.length);
+    // A key that leaves the count as it was shows it once its own task has painted.
+    const counted = count === countBefore ? key.task : key.count;
+    countBefore = count;
+    perKey.push(`"${char}" ${counted.toFixed(0)} / ${key.highlights.toFixed(0)} (${count}, ${drawn} drawn)`);
+  }
+  return perKey.join(", ");
+}
+
 async function countTimes(page: Page, expected: number): Promise<number[]> {
   await page.waitForFunction((n: number) => (window as any).__findTimes.length >= n, { timeout: 300_000 }, expected);
   return page.evaluate(() => (window as any).__findTimes.splice(0));
@@ -125,24 +153,9 @@ if (parts.has("query") || parts.has("replace-all")) {
   await openFindBar(app.page, true);
   await startCountProbe(app.page);
   if (parts.has("query")) {
-    await startQueryProbe(app.page);
     const session = profileDir ? await startProfile(app.page) : undefined;
-    const query = "the quick brown";
-    const perKey: string[] = [];
-    let countBefore = await findCount(app.page);
-    for (const [index, char] of [...query].entries()) {
-      await app.page.keyboard.type(char);
-      // Each key is measured alone: the next goes once the query's highlights have painted.
-      await app.page.waitForFunction((n: number) => (window as any).__queryKeys[n]?.highlights !== undefined, { timeout: 300_000 }, index);
-      const key = await app.page.evaluate((n: number) => (window as any).__queryKeys[n], index);
-      const count = await findCount(app.page);
-      const drawn = await app.page.$$eval("mark[data-find]", (marks) => marks.length);
-      // A key that leaves the count as it was shows it once its own task has painted.
-      const counted = count === countBefore ? key.task : key.count;
-      countBefore = count;
-      perKey.push(`"${char}" ${counted.toFixed(0)} / ${key.highlights.toFixed(0)} (${count}, ${drawn} drawn)`);
-    }
-    console.log(`query typed over the 1 MiB document, key to count painted / to highlights painted, ms (count, highlights drawn): ${perKey.join(", ")}`);
+    const perKey = await typeQuery(app.page);
+    console.log(`query typed at once over the 1 MiB document, key to count painted / to highlights painted, ms (count, highlights drawn): ${perKey}`);
     if (session) console.log(await stopProfile(session, join(profileDir!, "find-query.cpuprofile")));
   }
 
@@ -175,6 +188,16 @@ if (parts.has("query") || parts.has("replace-all")) {
         `one undo step brings back ${afterUndo} matches`,
     );
   }
+  await stop();
+}
+
+// 1b. The same query typed a moment after the bar opens, as a person would, in a document
+// opened anew: the bar reads the document's text ahead meanwhile.
+if (parts.has("query")) {
+  const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
+  await openFindBar(app.page);
+  await new Promise((resolve) => setTimeout(resolve, QUERY_PAUSE_MS));
+  console.log(`query typed ${QUERY_PAUSE_MS} ms after the bar opened, key to count painted / to highlights painted, ms: ${await typeQuery(app.page)}`);
   await stop();
 }
 
