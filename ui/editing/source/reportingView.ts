@@ -36,8 +36,8 @@ export interface ReportingView {
  * pending edits.
  */
 export function createReportingView(parent: HTMLElement, content: string | Text, extensions: Extension[], onChange: (text: string) => void): ReportingView {
-  // The text the view last reported. When it comes back as `content` it is the owner's
-  // copy of the view's own change and is not shown again.
+  // The text the view last reported, until the owner shows another. When it comes back as
+  // `content` it is the owner's copy of the view's own change and is not shown again.
   let lastReported: string | null = null;
   // Whether the user changed the text since the last report. Reports wait for a pause in
   // typing: making and counting the whole text of a large file on every key would cost
@@ -101,6 +101,7 @@ export function createReportingView(parent: HTMLElement, content: string | Text,
       const current = view.state.doc.toString();
       if (next === current) return;
       view.dispatch({ changes: replacement(current, next), annotations: ownerText.of(true) });
+      lastReported = null;
     },
     destroy() {
       unregisterFlush();

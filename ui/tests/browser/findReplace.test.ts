@@ -407,6 +407,21 @@ describe("find and replace in the plain text area", () => {
     );
   });
 
+  it("in a text too large for the text area shows a replace taken back by another, back to the text typed last", async () => {
+    const text = "a line of the large text with a bird in it\n".repeat(3000);
+    const page = await openFile("/d/large.txt", text, { quillora_lang: "en" });
+    await page.page.waitForSelector("large-text-field.source-editor .cm-content");
+    await page.typeInEditor("cat");
+    await page.waitForEditorText(`${text}cat`);
+    const prompts = answerPrompts(page);
+    // The shortcut first hands what was typed to the tab; each replace then comes back to the view.
+    for (const [find, replacement] of [["cat", "dog"], ["dog", "cat"]]) {
+      prompts.queue.push(find, replacement);
+      await page.pressCtrl("h");
+      await page.waitForEditorText(`${text}${replacement}`);
+    }
+  });
+
   it("in source mode selects the next occurrence after the caret, wrapping to the start", async () => {
     const page = await openFile("/d/a.md", "# One\n\none two ONE", { quillora_source_mode: "1" });
     await page.page.$eval("textarea.source-editor", (area) => (area as HTMLTextAreaElement).setSelectionRange(3, 3));
