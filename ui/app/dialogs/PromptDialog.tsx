@@ -1,4 +1,4 @@
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 import { useLanguage } from "../../i18n";
 import { DialogFrame } from "./DialogFrame";
 
@@ -25,8 +25,9 @@ export function PromptDialog({ visible, title, placeholder = "", defaultValue = 
 
   // The field exists only while the prompt is shown, so every opening builds it anew from
   // defaultValue and whatever was typed before is gone. Its text starts selected so that
-  // typing replaces it rather than landing in front of it.
-  useEffect(() => {
+  // typing replaces it rather than landing in front of it. Focused before the prompt is
+  // first painted: a key pressed as it shows goes into the field, not to what had the focus.
+  useLayoutEffect(() => {
     if (!visible) return;
     field.current?.focus();
     field.current?.select();

@@ -139,6 +139,25 @@ describe("the writing panel", () => {
     await page.waitForStored("quillora_daily_word_goal", "1000000");
   });
 
+  it("has the goal prompt's field focused in the first frame it shows, so that no key goes elsewhere", async () => {
+    const page = await openWriting("");
+    // The prompt's code loads at its first opening; the second is timed.
+    await page.page.click(".writing-link-btn");
+    await page.page.waitForSelector(".dialog-input");
+    await page.page.click(".dialog-secondary-btn");
+    await page.page.waitForSelector(".dialog-input", { hidden: true });
+    const atFirstFrame = await page.page.evaluate(() => {
+      document.querySelector<HTMLElement>(".writing-link-btn")!.click();
+      return new Promise<string>((resolve) =>
+        requestAnimationFrame(() => {
+          const field = document.querySelector<HTMLInputElement>(".dialog-input");
+          resolve(field ? `focused ${field === document.activeElement}` : "no prompt");
+        }),
+      );
+    });
+    expect(atFirstFrame).toBe("focused true");
+  });
+
   it("warns for values past their thresholds", async () => {
     const page = await openWriting(`${Array.from({ length: 26 }, (_, i) => `w${i}`).join(" ")} was taken. It is just very really basically so.`);
     await waitForRow(page, "Sentences 2");
