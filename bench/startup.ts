@@ -449,8 +449,9 @@ async function openLargeFileMs(app: Quillora, sandbox: Sandbox, path: string, le
         let pressedAt = 0;
         addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true });
         const poll = () => {
-          const area = document.querySelector<HTMLTextAreaElement>(".editor-wrapper textarea");
-          if (pressedAt && area?.value.length === length) resolveShown(performance.now() - pressedAt);
+          // A text this long shows in the large text view, which answers like the text area.
+          const field = document.querySelector<HTMLElement & { value: string }>(".editor-wrapper .source-editor");
+          if (pressedAt && field?.value?.length === length) resolveShown(performance.now() - pressedAt);
           else requestAnimationFrame(poll);
         };
         poll();
