@@ -151,7 +151,6 @@ const profileDir = process.env.QUILLORA_BENCH_PROFILE;
 if (parts.has("query") || parts.has("replace-all")) {
   const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
   await openFindBar(app.page, true);
-  await startCountProbe(app.page);
   if (parts.has("query")) {
     const session = profileDir ? await startProfile(app.page) : undefined;
     const perKey = await typeQuery(app.page);
