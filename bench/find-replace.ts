@@ -87,6 +87,8 @@ async function startQueryProbe(page: Page): Promise<void> {
 const QUERY = "the quick brown";
 // A person's pause between the bar opening and the first key of the query.
 const QUERY_PAUSE_MS = 300;
+// How long a document has been open, read whole, when a person searches it at once.
+const OPEN_BEFORE_SEARCH_MS = 1000;
 
 /**
  * Types `QUERY` into the open find bar key by key and tells, per key, the time to the
@@ -197,6 +199,16 @@ if (parts.has("query")) {
   await openFindBar(app.page);
   await new Promise((resolve) => setTimeout(resolve, QUERY_PAUSE_MS));
   console.log(`query typed ${QUERY_PAUSE_MS} ms after the bar opened, key to count painted / to highlights painted, ms: ${await typeQuery(app.page)}`);
+  await stop();
+}
+
+// 1c. The query typed at once after Ctrl+F in a document that has been open a moment, as
+// a document is when a person searches it: its text is read ahead once it is read whole.
+if (parts.has("query")) {
+  const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
+  await new Promise((resolve) => setTimeout(resolve, OPEN_BEFORE_SEARCH_MS));
+  await openFindBar(app.page);
+  console.log(`query typed at once after Ctrl+F, ${OPEN_BEFORE_SEARCH_MS} ms after the document was read whole, key to count painted / to highlights painted, ms: ${await typeQuery(app.page)}`);
   await stop();
 }
 

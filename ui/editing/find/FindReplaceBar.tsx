@@ -4,7 +4,8 @@ import type { EditorView } from "@milkdown/kit/prose/view";
 import { useLanguage } from "../../i18n";
 import type { EditorHandle } from "../editorHandle";
 import { flushPendingEdits } from "../pendingEdits";
-import { clearMatches, highlightMatches, highlightWhileScrolling, markCurrent, prepareSearch, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { clearMatches, highlightMatches, highlightWhileScrolling, markCurrent, replaceAllMatches, replaceMatch, scrollToMatch } from "./matchView";
+import { prepareSearch } from "./searchReadAhead";
 
 export interface FindReplaceBarProps {
   visible: boolean;

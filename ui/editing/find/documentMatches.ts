@@ -1,72 +1,12 @@
 import { Fragment, Slice } from "@milkdown/kit/prose/model";
 import type { Node } from "@milkdown/kit/prose/model";
 import { foldCase, splitsPair } from "./literal";
+import { cachedSearchText, readSearchText, type SearchText } from "./searchText";
 
 /** The matches of one search: where each starts in the document, in order; all are `length` long. */
 export interface DocumentMatches {
   readonly starts: readonly number[];
   readonly length: number;
-}
-
-/** The text runs of a top-level block, folded and one after another, as searched. */
-interface SearchText {
-  text: string;
-  /** Where each run ends in `text`. */
-  runEnds: number[];
-  /** Where each run starts in the document, counted from the block's start. */
-  runPositions: number[];
-}
-
-// Nodes never change, and a keystroke of the query searches blocks that edits since have
-// mostly left as they were: their folded text is kept.
-const searchTexts = new WeakMap<Node, SearchText>();
-
-// Text nodes are runs (a change of formatting starts a new one); atoms (typeset math) show
-// no text of their own, nor do the nodes starting at `hidden` positions.
-function readSearchText(block: Node, blockStart: number, hidden: ReadonlySet<number>): SearchText {
-  const runs: string[] = [];
-  const runEnds: number[] = [];
-  const runPositions: number[] = [];
-  let length = 0;
-  const addRun = (node: Node, pos: number) => {
-    runs.push(node.text!);
-    runEnds.push((length += node.text!.length));
-    runPositions.push(pos + 1);
-  };
-  if (block.isTextblock) {
-    // Most blocks: their inline nodes hold nothing inside, so a walk of the children does.
-    block.forEach((node, pos) => {
-      if (node.isText) addRun(node, pos);
-    });
-  } else if (!block.isAtom) {
-    block.descendants((node, pos) => {
-      if (node.isText) {
-        addRun(node, pos);
-        return false;
-      }
-      return !node.isAtom && !hidden.has(blockStart + 1 + pos);
-    });
-  }
-  return { text: foldCase(runs.join("")), runEnds, runPositions };
-}
-
-function cachedSearchText(block: Node): SearchText {
-  let searchText = searchTexts.get(block);
-  if (!searchText) searchTexts.set(block, (searchText = readSearchText(block, 0, new Set())));
-  return searchText;
-}
-
-/**
- * Reads ahead of a search the searched text of `doc`'s top-level blocks, from block `from`
- * on, until about `deadline` (a `performance.now()` time); gives the index of the first
- * block left, or null once all are read.
- */
-export function readAhead(doc: Node, from: number, deadline: number): number | null {
-  for (let index = from; index < doc.childCount; index++) {
-    if ((index - from) % 16 === 15 && performance.now() > deadline) return index;
-    cachedSearchText(doc.child(index));
-  }
-  return null;
 }
 
 // Pushes to `starts` where the folded `query` occurs in `searchText` of the block at

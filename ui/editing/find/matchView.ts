@@ -15,7 +15,7 @@ import type { Highlights } from "../wysiwyg/highlights";
 import { finishLoading, isLoading } from "../wysiwyg/loading/progressiveLoading";
 import { blocksNearView, drawBlockAt, skippedBlocks } from "../wysiwyg/offscreenBlocks";
 import { markTextOnly } from "../wysiwyg/textOnlyChanges";
-import { DocumentSearch, findInDocument, positionAfterReplacing, readAhead, replaceAllInDocument } from "./documentMatches";
+import { DocumentSearch, findInDocument, positionAfterReplacing, replaceAllInDocument } from "./documentMatches";
 import { foldCase } from "./literal";
 import { firstAtOrAfter, mapMatches } from "./matchPositions";
 
@@ -273,28 +273,6 @@ export function highlightMatches(view: EditorView, query: string, found: (count:
   };
   searchSlice();
   return () => clearTimeout(timer);
-}
-
-// How long the text is read ahead at a time: a key pressed meanwhile waits for the rest.
-const READ_AHEAD_SLICE_MS = 8;
-
-/**
- * Reads the document's text ahead of the first search while the window is idle, so that
- * the first key of a query costs no more than the next; the function returned stops it.
- */
-export function prepareSearch(view: EditorView): () => void {
-  let next: number | null = 0;
-  let idle: number | undefined;
-  const readSome = (deadline: IdleDeadline) => {
-    idle = undefined;
-    if (view.isDestroyed) return;
-    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + Math.min(deadline.timeRemaining(), READ_AHEAD_SLICE_MS));
-    if (next !== null) idle = requestIdleCallback(readSome);
-  };
-  idle = requestIdleCallback(readSome);
-  return () => {
-    if (idle !== undefined) cancelIdleCallback(idle);
-  };
 }
 
 /** Removes every highlight. */

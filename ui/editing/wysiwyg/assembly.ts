@@ -7,6 +7,7 @@ import { trailing } from "@milkdown/kit/plugin/trailing";
 import { commonmark, syncHeadingIdPlugin, syncListOrderPlugin } from "@milkdown/kit/preset/commonmark";
 import { gfm } from "@milkdown/kit/preset/gfm";
 import { katexOptionsCtx, math, mathInlineInputRule } from "@milkdown/plugin-math";
+import { searchReadAhead } from "../find/searchReadAhead";
 import { imageInsertion, linkOpening, writingMode } from "./behaviours";
 import { decorationPass } from "./decorations";
 import { fidelity } from "./fidelity";
@@ -86,6 +87,7 @@ function programPacks(options: AssemblyOptions): readonly Pack[] {
     imageInsertion,
     localImages(options.documentPath),
     readingWarmUp,
+    searchReadAhead,
   ];
 }
 
