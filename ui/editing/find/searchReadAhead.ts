@@ -6,12 +6,20 @@ import { $prose } from "@milkdown/kit/utils";
 import { isLoading } from "../wysiwyg/loading/progressiveLoading";
 import { readAhead } from "./searchText";
 
-// How long the text is read ahead at a time: a key pressed meanwhile waits for the rest.
+// How long the text is read ahead at a time at most.
 const READ_AHEAD_SLICE_MS = 8;
+
+interface InputScheduling {
+  isInputPending?: () => boolean;
+}
+
+// A key or click waiting for the reading to end stops it at once, where the browser tells.
+const inputPending = (): boolean => (navigator as { scheduling?: InputScheduling }).scheduling?.isInputPending?.() ?? false;
 
 /**
  * Reads the document's text ahead of the next search while the window is idle, from
- * once the document is read whole; the function returned stops it.
+ * once the document is read whole, giving way to every key and click; the function
+ * returned stops it.
  */
 export function prepareSearch(view: EditorView): () => void {
   let next: number | null = 0;
@@ -19,7 +27,10 @@ export function prepareSearch(view: EditorView): () => void {
   const readSome = (deadline: IdleDeadline) => {
     idle = undefined;
     if (view.isDestroyed) return;
-    if (!isLoading(view.state)) next = readAhead(view.state.doc, next!, performance.now() + Math.min(deadline.timeRemaining(), READ_AHEAD_SLICE_MS));
+    if (!isLoading(view.state)) {
+      const until = performance.now() + Math.min(deadline.timeRemaining(), READ_AHEAD_SLICE_MS);
+      next = readAhead(view.state.doc, next!, () => performance.now() > until || inputPending());
+    }
     if (next !== null) idle = requestIdleCallback(readSome);
   };
   idle = requestIdleCallback(readSome);

@@ -54,12 +54,12 @@ export function cachedSearchText(block: Node): SearchText {
 
 /**
  * Reads ahead of a search the searched text of `doc`'s top-level blocks, from block `from`
- * on, until about `deadline` (a `performance.now()` time); gives the index of the first
- * block left, or null once all are read.
+ * on, until `stop` tells it to; gives the index of the first block left, or null once all
+ * are read.
  */
-export function readAhead(doc: Node, from: number, deadline: number): number | null {
+export function readAhead(doc: Node, from: number, stop: () => boolean): number | null {
   for (let index = from; index < doc.childCount; index++) {
-    if ((index - from) % 16 === 15 && performance.now() > deadline) return index;
+    if ((index - from) % 16 === 15 && stop()) return index;
     cachedSearchText(doc.child(index));
   }
   return null;
