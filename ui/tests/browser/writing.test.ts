@@ -93,7 +93,8 @@ describe("the writing panel", () => {
     });
     expect(await text(page, ".writing-panel-title")).toBe("Writing");
     const goal = await grouped(page, 1500);
-    expect(await panelRows(page)).toEqual([`Today 0 / ${goal}`, "Session 00:00", "WPM 0"]);
+    // The session clock ticks each second from the start: a slow start may show a second gone.
+    expect(await panelRows(page)).toEqual([`Today 0 / ${goal}`, expect.stringMatching(/^Session 00:0\d$/), "WPM 0"]);
     expect(await page.page.$$eval(".writing-heatmap-cell.level-0", (cells) => cells.length)).toBe(30);
     await page.waitForStored("quillora_writing_heatmap", "{}");
 
