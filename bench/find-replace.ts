@@ -1,7 +1,8 @@
 // Figures of find and replace inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
 //  - typing a query into the find bar over a 1 MiB Markdown document, at once after the
-//    bar opens and after a person's pause: from each key event to the paint after the
+//    bar opens (the moment the document is read whole, and 1 s later) and after a
+//    person's pause: from each key event to the paint after the
 //    count shows that query's result, per key of the query, and from the key to the paint
 //    of its highlights, which wait until the query rests;
 //  - Replace All over about 10,000 matches of that document: from the click to the paint
