@@ -2,9 +2,9 @@
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/find-replace.ts):
 //  - typing a query into the find bar over a 1 MiB Markdown document, at once after the
 //    bar opens (the moment the document is read whole, and 1 s later) and after a
-//    person's pause: from each key event to the paint after the
-//    count shows that query's result, per key of the query, and from the key to the paint
-//    of its highlights, which wait until the query rests;
+//    person's pause: from each key event to the paint after the count shows that query's
+//    result, per key of the query, and from the key to the paint of its highlights, which
+//    wait until the query rests;
 //  - Replace All over about 10,000 matches of that document: from the click to the paint
 //    after the count shows no result, and that one undo step brings every match back;
 //  - typing in the document with the bar open over about 10,000 highlights, against the
@@ -193,24 +193,29 @@ if (parts.has("query") || parts.has("replace-all")) {
   await stop();
 }
 
-// 1b. The same query typed a moment after the bar opens, as a person would, in a document
-// opened anew: the bar reads the document's text ahead meanwhile.
-if (parts.has("query")) {
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Types `QUERY` in a 1 MiB document opened anew, `openMs` after it is read whole and
+ * `pauseMs` after Ctrl+F, and tells the figures of `typeQuery`.
+ */
+async function queryInNewDocument(openMs: number, pauseMs: number): Promise<string> {
   const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
+  await sleep(openMs);
   await openFindBar(app.page);
-  await new Promise((resolve) => setTimeout(resolve, QUERY_PAUSE_MS));
-  console.log(`query typed ${QUERY_PAUSE_MS} ms after the bar opened, key to count painted / to highlights painted, ms: ${await typeQuery(app.page)}`);
+  await sleep(pauseMs);
+  const perKey = await typeQuery(app.page);
   await stop();
+  return perKey;
 }
 
-// 1c. The query typed at once after Ctrl+F in a document that has been open a moment, as
-// a document is when a person searches it: its text is read ahead once it is read whole.
 if (parts.has("query")) {
-  const { app, stop } = await openMarkdown(markdown, "doc-1MiB.md");
-  await new Promise((resolve) => setTimeout(resolve, OPEN_BEFORE_SEARCH_MS));
-  await openFindBar(app.page);
-  console.log(`query typed at once after Ctrl+F, ${OPEN_BEFORE_SEARCH_MS} ms after the document was read whole, key to count painted / to highlights painted, ms: ${await typeQuery(app.page)}`);
-  await stop();
+  // 1b. A moment after the bar opens, as a person would: the bar reads the text meanwhile.
+  console.log(`query typed ${QUERY_PAUSE_MS} ms after the bar opened, key to count painted / to highlights painted, ms: ${await queryInNewDocument(0, QUERY_PAUSE_MS)}`);
+  // 1c. At once after Ctrl+F in a document open a moment, as it is when a person searches
+  // it: its text is read ahead once it is read whole.
+  const perKey = await queryInNewDocument(OPEN_BEFORE_SEARCH_MS, 0);
+  console.log(`query typed at once after Ctrl+F, ${OPEN_BEFORE_SEARCH_MS} ms after the document was read whole, key to count painted / to highlights painted, ms: ${perKey}`);
 }
 
 // 3. Typing in the document with the bar open over the matches of that query, against
