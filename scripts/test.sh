@@ -13,8 +13,8 @@ failed=0
 failures=""
 logs="$root/build/test-logs"
 mkdir -p "$logs"
-# Each suite's output is kept so that the last lines printed name every failure,
-# whichever suite it came from.
+# Each suite's output is kept so that the last lines printed name every failure, its
+# message and the test's line, whichever suite it came from.
 suite() {
   local name="$1"; shift
   local log="$logs/${name// /-}.log"
@@ -25,7 +25,7 @@ suite() {
     failed=$((failed + 1))
     echo "=== $name FAILED"
     failures+="=== $name failed:"$'\n'
-    failures+="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ *(FAIL |×)|\*\*\*(Failed|Timeout|Exception)|^ *[0-9]+ - .*\((Failed|Timeout|Subprocess)' | sort -u | head -40)"$'\n'
+    failures+="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ *(FAIL |×|→ )|^ *❯ .*\.(test|e2e)\.ts:[0-9]|\*\*\*(Failed|Timeout|Exception)|^ *[0-9]+ - .*\((Failed|Timeout|Subprocess)' | awk '!seen[$0]++' | head -60)"$'\n'
   fi
 }
 
