@@ -162,18 +162,31 @@ export function secondLaunch(sandbox: Sandbox, args: string[], cwd: string): Pro
   return new Promise((r) => child.on("exit", (code) => r(code)));
 }
 
-let closeTool: string | undefined;
+const builtTools = new Map<string, string>();
+
+// The X11 helper `name` of e2e/tools, compiled on first use.
+function x11Tool(name: string): string {
+  let tool = builtTools.get(name);
+  if (!tool) {
+    tool = join(mkdtempSync(join(tmpdir(), "quillora-tools-")), name);
+    execFileSync("gcc", ["-O1", "-o", tool, join(repoRoot, `e2e/tools/${name}.c`), "-lX11"]);
+    builtTools.set(name, tool);
+  }
+  return tool;
+}
 
 function closeWindowOf(pid: number): void {
-  if (!closeTool) {
-    closeTool = join(mkdtempSync(join(tmpdir(), "quillora-tools-")), "closewindow");
-    execFileSync("gcc", ["-O1", "-o", closeTool, join(repoRoot, "e2e/tools/closewindow.c"), "-lX11"]);
-  }
   const ids = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid), "--name", "Quillora"])
     .toString()
     .trim()
     .split("\n");
-  for (const id of ids) execFileSync(closeTool, [id]);
+  for (const id of ids) execFileSync(x11Tool("closewindow"), [id]);
+}
+
+/** How many pixels of the program's window the screen shows dark, and how many light. */
+export function windowTones(quillora: Quillora): { dark: number; light: number } {
+  const [dark, light] = execFileSync(x11Tool("windowtones"), [mainWindowOf(quillora)]).toString().trim().split(" ").map(Number);
+  return { dark, light };
 }
 
 /** Queues answers for the next native dialogs (a label, a path, a list of paths or null). */

@@ -1,4 +1,4 @@
-import { writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import {
@@ -8,6 +8,7 @@ import {
   secondLaunch,
   tabState,
   waitFor,
+  windowTones,
   type LaunchOptions,
 } from "./harness";
 import { useTestSession } from "./session";
@@ -40,6 +41,35 @@ describe("starting with a file", () => {
 
     expect((await invokeHost<{ title: string }>(app.page, "window_info")).title).toBe("Quillora");
     expect(await tabState(app.page)).toMatchObject({ names: ["Untitled"], active: "Untitled" });
+  });
+});
+
+describe("drawing the window", () => {
+  // Where OpenGL would run on a graphics device rather than be emulated on the CPU.
+  const graphicsDevice = existsSync("/dev/dri") || existsSync("/dev/nvidiactl");
+
+  const startWithNotes = async () => {
+    writeFileSync(join(session.sandbox.docs, "notes.md"), "# Notes\n\n" + "A line of text that the window must show.\n\n".repeat(12));
+    const app = await start({ args: ["notes.md"] });
+    await waitFor("the file's text", async () => (await editorText(app.page)).startsWith("Notes\nA line of text"));
+    return app;
+  };
+
+  it("shows the document on the screen: dark letters on light paper", async () => {
+    const app = await startWithNotes();
+    let tones = windowTones(app);
+    await waitFor("the document drawn on the screen", () => {
+      tones = windowTones(app);
+      return tones.dark > 3000 && tones.light > 200_000;
+    }).catch(() => {
+      throw new Error(`The window shows ${tones.dark} dark and ${tones.light} light pixels`);
+    });
+  });
+
+  it.skipIf(graphicsDevice)("without a graphics device draws without loading an emulated OpenGL", async () => {
+    const app = await startWithNotes();
+    const libraries = readFileSync(`/proc/${app.process.pid}/maps`, "utf8");
+    expect(libraries).not.toMatch(/libLLVM|_dri\.so|libGLX_mesa/);
   });
 });
 

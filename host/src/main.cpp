@@ -2,6 +2,7 @@
 #include "app/hostapp.h"
 #include "assets/assetschemehandler.h"
 #include "instance/singleinstance.h"
+#include "platform/softwarerendering.h"
 #include "services/processservice.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,9 @@ int main(int argc, char *argv[])
     }
 
     quillora::AssetSchemeHandler::registerScheme();
+    std::optional<quillora::platform::SoftwareRendering> softwareRendering;
+    if (quillora::platform::SoftwareRendering::needed())
+        softwareRendering.emplace();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(quillora::identity::ProductName));
     QApplication::setApplicationVersion(QString::fromUtf8(quillora::identity::Version));
@@ -48,6 +53,8 @@ int main(int argc, char *argv[])
     QObject::connect(instance.get(), &quillora::SingleInstance::launchReceived, host.get(),
                      [&host](const QStringList &launchArguments) { host->handleSecondLaunch(launchArguments); });
     host->start();
+    if (softwareRendering)
+        softwareRendering->restoreEnvironment();
     const int exitCode = application.exec();
     const bool restart = host->restartRequested();
     // The new process must find neither this instance's socket nor its web storage in use.
