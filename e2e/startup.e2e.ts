@@ -57,7 +57,7 @@ describe("drawing the window", () => {
 
   it("shows the document on the screen: dark letters on light paper", async () => {
     const app = await startWithNotes();
-    let tones = windowTones(app);
+    let tones = { dark: 0, light: 0 };
     await waitFor("the document drawn on the screen", () => {
       tones = windowTones(app);
       return tones.dark > 3000 && tones.light > 200_000;
