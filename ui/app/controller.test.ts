@@ -44,6 +44,9 @@ function setUp(stored: Record<string, string> = {}, hooks: Partial<FeatureHooks>
     print: () => undefined,
     editorScrollOffset: () => platform.scrollOffset,
     restoreEditorScroll: (offset: number) => platform.restoredOffsets.push(offset),
+    // The view that shows has loaded unless a test holds it back.
+    editorLoaded: Promise.resolve(),
+    whenEditorLoaded: () => platform.editorLoaded,
   };
   const controller = createController({ manager, host, settings, platform, hooks: { ...featureHooks, ...hooks } });
   return { host, settings, manager, platform, controller };
@@ -347,7 +350,7 @@ describe("the start-up reads", () => {
 describe("find and replace", () => {
   type Route = "panel" | "find prompt" | "replace prompt" | "find bar" | "replace bar" | "nothing";
 
-  function routeOf(type: FileType, replace: boolean, modes: { sourceMode?: boolean; htmlPreview?: boolean; wysiwyg?: boolean } = {}): Route {
+  async function routeOf(type: FileType, replace: boolean, modes: { sourceMode?: boolean; htmlPreview?: boolean; wysiwyg?: boolean } = {}): Promise<Route> {
     const prompts: boolean[] = [];
     const { controller, manager } = setUp(
       { quillora_source_mode: modes.sourceMode ? "1" : "0", quillora_html_preview: modes.htmlPreview ? "1" : "0" },
@@ -359,6 +362,7 @@ describe("find and replace", () => {
     if (modes.wysiwyg) controller.editorRef.current = {} as never;
     if (replace) controller.commands.onReplace();
     else controller.commands.onFind();
+    await vi.runAllTimersAsync();
     const { findBarVisible, findReplaceMode } = controller.view.get();
     if (searched > 0) return "panel";
     if (prompts.length > 0) return prompts[0] ? "replace prompt" : "find prompt";
@@ -376,8 +380,27 @@ describe("find and replace", () => {
     ["a Markdown tab's Find when the plain text area stands in for the WYSIWYG editor", "markdown", false, {}, "find prompt"],
     ["a Markdown tab's Find", "markdown", false, { wysiwyg: true }, "find bar"],
     ["a Markdown tab's Replace", "markdown", true, { wysiwyg: true }, "replace bar"],
-  ])("%s opens %5$s", (_name, type, replace, modes, route) => {
-    expect(routeOf(type, replace, modes)).toBe(route);
+  ])("%s opens %5$s", async (_name, type, replace, modes, route) => {
+    expect(await routeOf(type, replace, modes)).toBe(route);
+  });
+
+  it.each<[string, FileType]>([
+    ["opens the code editor's panel", "json"],
+    ["asks in the plain text area", "text"],
+  ])("%s once a view still loading at the shortcut has loaded", async (_name, type) => {
+    const asked: boolean[] = [];
+    const { controller, manager, platform } = setUp({}, { findInPlainText: (replace) => asked.push(replace) });
+    let loaded = () => {};
+    platform.editorLoaded = new Promise((resolve) => (loaded = resolve));
+    manager.newFile(type);
+    let searched = 0;
+    controller.commands.onReplace();
+    await vi.runAllTimersAsync();
+    expect([searched, asked.length]).toEqual([0, 0]);
+    controller.codeEditorRef.current = { openSearch: () => searched++, closeSearch: () => undefined };
+    loaded();
+    await vi.runAllTimersAsync();
+    expect(type === "json" ? searched : asked.length).toBe(1);
   });
 
   it("hides the find bar on its close callback and opens it again in the mode asked for", () => {
@@ -391,10 +414,11 @@ describe("find and replace", () => {
     expect(controller.view.get()).toMatchObject({ findBarVisible: true, findReplaceMode: false });
   });
 
-  it("stores a text the replace prompt made as the tab's and counts it", () => {
+  it("stores a text the replace prompt made as the tab's and counts it", async () => {
     const { controller, manager } = setUp({}, { findInPlainText: (_replace, context) => context.setContent("two words") });
     manager.newFile("text");
     controller.commands.onReplace();
+    await vi.runAllTimersAsync();
     expect(manager.content).toBe("two words");
     expect(manager.activeTab.isModified).toBe(true);
     expect(controller.view.get().counts.words).toBe(2);

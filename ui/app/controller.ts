@@ -73,6 +73,8 @@ export interface WindowPlatform {
   editorScrollOffset(): number;
   /** Writes `offset` into whichever view the editor area shows, again as that view lays itself out. */
   restoreEditorScroll(offset: number): void;
+  /** Resolves once the editor area shows no stand-in for a view whose code is still loading. */
+  whenEditorLoaded(): Promise<void>;
 }
 
 export type ControllerHost = Pick<HostClient, "appInfo" | "setAlwaysOnTop" | "openWithSystem" | "openFallbackWindow" | "message"> & OutputHost;
@@ -217,14 +219,18 @@ export function createController({ manager, host, settings, platform, hooks = de
   // Find goes to the view showing the active tab: the code editor's own panel, prompts over
   // the plain text area (which also stands in for a Markdown tab the WYSIWYG editor cannot
   // build), or the find bar over the WYSIWYG document; an HTML preview has none.
+  // A find asked for while the view's code still loads (a tab just opened) waits for the view.
   function openFind(replace: boolean): void {
     const kind = chooseEditor(active().fileType, view.get());
-    if (kind === "code") codeEditorRef.current?.openSearch();
-    else if (kind === "plainText" || (kind === "wysiwyg" && !editorRef.current)) {
-      hooks.findInPlainText(replace, { lang: view.get().lang, showToast, setContent: (text) => {
+    if (kind === "code") {
+      if (codeEditorRef.current) codeEditorRef.current.openSearch();
+      else void platform.whenEditorLoaded().then(() => codeEditorRef.current?.openSearch());
+    } else if (kind === "plainText" || (kind === "wysiwyg" && !editorRef.current)) {
+      const context = { lang: view.get().lang, showToast, setContent: (text: string) => {
         manager.setContent(text);
         recount();
-      } });
+      } };
+      void platform.whenEditorLoaded().then(() => hooks.findInPlainText(replace, context));
     } else if (kind === "wysiwyg") set({ findBarVisible: true, findReplaceMode: replace });
   }
   const output = (): OutputContext => ({ lang: view.get().lang, host, editor: editorRef.current, showToast });

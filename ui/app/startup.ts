@@ -30,6 +30,9 @@ const SCROLL_RESTORE_DELAYS_MS = [50, 200];
 // to source mode) is waited for, each frame, at most this long.
 const SCROLL_RESTORE_WAIT_MS = 5000;
 
+// The stand-in the editor area shows while a view's code loads.
+const LOADING_VIEW = ".editor-wrapper .source-pending";
+
 function scrollingEditor(): HTMLElement | null {
   return document.querySelector<HTMLElement>(SCROLLING_EDITOR);
 }
@@ -65,6 +68,21 @@ export const browserPlatform: WindowPlatform = {
     requestAnimationFrame(write);
     for (const delay of SCROLL_RESTORE_DELAYS_MS.slice(0, -1)) setTimeout(write, delay);
     setTimeout(writeOnceThere, SCROLL_RESTORE_DELAYS_MS[SCROLL_RESTORE_DELAYS_MS.length - 1]);
+  },
+  whenEditorLoaded() {
+    return new Promise((resolve) => {
+      if (!document.querySelector(LOADING_VIEW)) {
+        resolve();
+        return;
+      }
+      // The view replaces the stand-in in one render, its handles set by then.
+      const observer = new MutationObserver(() => {
+        if (document.querySelector(LOADING_VIEW)) return;
+        observer.disconnect();
+        resolve();
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    });
   },
 };
 

@@ -422,6 +422,46 @@ describe("find and replace in the plain text area", () => {
     }
   });
 
+  it.each([
+    ["asks in a text file", "/d/notes.txt", "text", "h"],
+    ["opens the code editor's panel", "/d/data.json", "json", "f"],
+  ])("%s when the shortcut comes while the view's code is still loading", async (_, path, fileType, key) => {
+    const page = await start({
+      files: { "/d/a.md": { text: "# A" }, [path]: { text: '"cat"' } },
+      storage: {
+        quillora_open_tabs: JSON.stringify([
+          { filePath: "/d/a.md", fileName: "a.md", fileType: "markdown" },
+          { filePath: path, fileName: path.split("/").pop(), fileType },
+        ]),
+        quillora_active_tab: "/d/a.md",
+        quillora_lang: "en",
+      },
+    });
+    await page.page.waitForSelector(`${DOC} h1`);
+    // The find bar brings the prompts' code with it: only the view's code is left to load.
+    await page.pressCtrl("f");
+    await page.page.waitForSelector(FIND);
+    await page.page.keyboard.press("Escape");
+    // What the page loads from now on is the code of the view not shown yet, held back until let go.
+    const held: (() => void)[] = [];
+    await page.page.setRequestInterception(true);
+    page.page.on("request", (request) => void held.push(() => request.continue()));
+    await page.page.click(".tabbar-tab:last-child");
+    await page.page.waitForSelector(".editor-wrapper .source-pending");
+    const prompts = answerPrompts(page);
+    prompts.queue.push("cat", "dog");
+    await page.pressCtrl(key);
+    await waitUntil(() => held.length > 0, "the view's code to be asked for");
+    await page.page.setRequestInterception(false);
+    for (const release of held.splice(0)) release();
+    if (fileType === "text") {
+      await waitForToast(page, "1건 바꿈");
+      await page.waitForEditorText('"dog"');
+    } else {
+      await page.page.waitForSelector(".cm-panels .cm-search", { timeout: 5000 });
+    }
+  });
+
   it("in source mode selects the next occurrence after the caret, wrapping to the start", async () => {
     const page = await openFile("/d/a.md", "# One\n\none two ONE", { quillora_source_mode: "1" });
     await page.page.$eval("textarea.source-editor", (area) => (area as HTMLTextAreaElement).setSelectionRange(3, 3));
