@@ -401,7 +401,8 @@ describe("find and replace in the plain text area", () => {
     await page.pressCtrl("h");
     await waitForToast(page, "3000건 바꿈");
     await page.page.waitForFunction(
-      (want) => (document.querySelector(".editor-wrapper .source-editor") as HTMLElement & { value: string }).value === want,
+      // The replaced text gets a new view, made asynchronously: for a moment there is none.
+      (want) => (document.querySelector(".editor-wrapper .source-editor") as (HTMLElement & { value: string }) | null)?.value === want,
       {},
       text.replaceAll("cat", "dog"),
     );

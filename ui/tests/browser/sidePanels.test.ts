@@ -175,7 +175,8 @@ describe("the outline sidebar", () => {
     });
     await page.waitForTabBar("[*a.md]");
     // The plain text view of a text this long is the large text view, whose field answers to value as a text area does.
-    const shown = () => (document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement).value;
+    // The moved text gets a new view, made asynchronously: for a moment there is none.
+    const shown = () => (document.querySelector(".editor-wrapper .source-editor") as HTMLTextAreaElement | null)?.value ?? "";
     await page.page
       .waitForFunction(`(${shown})().startsWith("# Heading 10000\\n\\nbody 10000\\n\\n# Heading 1\\n")`, { timeout: 20_000 })
       .catch(async () => {
