@@ -222,10 +222,8 @@ export function createController({ manager, host, settings, platform, hooks = de
   // A find asked for while the view's code still loads (a tab just opened) waits for the view.
   function openFind(replace: boolean): void {
     const kind = chooseEditor(active().fileType, view.get());
-    if (kind === "code") {
-      if (codeEditorRef.current) codeEditorRef.current.openSearch();
-      else void platform.whenEditorLoaded().then(() => codeEditorRef.current?.openSearch());
-    } else if (kind === "plainText" || (kind === "wysiwyg" && !editorRef.current)) {
+    if (kind === "code") void platform.whenEditorLoaded().then(() => codeEditorRef.current?.openSearch());
+    else if (kind === "plainText" || (kind === "wysiwyg" && !editorRef.current)) {
       const context = { lang: view.get().lang, showToast, setContent: (text: string) => {
         manager.setContent(text);
         recount();
