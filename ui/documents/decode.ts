@@ -1,5 +1,5 @@
 import { nextTask } from "../host";
-import type { FileContents, HostClient } from "../host";
+import type { HostClient } from "../host";
 
 /** At this many U+FFFD or NUL characters a decoded file is probably not UTF-8 text. */
 export const ENCODING_WARNING_THRESHOLD = 5;
@@ -41,16 +41,13 @@ const BYTE_ORDER_MARK = "\uFEFF";
 const withoutMark = (text: string) => (text.startsWith(BYTE_ORDER_MARK) ? text.slice(1) : text);
 
 /**
- * Decodes a file as the host gave it: its bytes, as UTF-8, or as UTF-16 when a UTF-16
- * byte-order mark starts them, or its text when the bytes were valid UTF-8 (the same text
- * the UTF-8 decoder would give, with a leading byte-order mark still in it). A leading
- * byte-order mark is dropped, invalid sequences become U+FFFD, CRLF and lone CR become LF.
- * Replacement characters and NULs (a binary file) count toward the warning.
+ * Decodes a file's bytes as UTF-8, or as UTF-16 when a UTF-16 byte-order mark starts them.
+ * A leading byte-order mark is dropped, invalid sequences become U+FFFD, CRLF and lone CR
+ * become LF. Replacement characters and NULs (a binary file) count toward the warning.
  */
-export function decodeDocument(contents: FileContents): DocumentText {
+export function decodeDocument(bytes: Uint8Array): DocumentText {
   // The decoder drops one leading mark itself; a second one still at the start goes too.
-  const decoded = typeof contents === "string" ? withoutMark(contents) : new TextDecoder(encodingOf(contents), { fatal: false }).decode(contents);
-  const text = withoutMark(decoded);
+  const text = withoutMark(new TextDecoder(encodingOf(bytes), { fatal: false }).decode(bytes));
   return {
     text: text.includes("\r") ? text.replace(/\r\n?/g, "\n") : text,
     encodingWarning: looksMisdecoded(text),
@@ -59,15 +56,13 @@ export function decodeDocument(contents: FileContents): DocumentText {
 
 /**
  * Reads and decodes a file through the host; a failed read rejects. Decoding tens of
- * megabytes of bytes takes a good part of a second, so it has a task of its own, apart
- * from the reading before it and from showing the text after it; a text from the host
- * needs only a look for marks, carriage returns and suspect characters.
+ * megabytes takes a good part of a second, so it has a task of its own, apart from the
+ * reading before it and from showing the text after it.
  */
 export async function readDocumentText(host: Pick<HostClient, "readDocument">, path: string): Promise<DocumentText> {
-  const contents = await host.readDocument(path);
-  if (typeof contents === "string") return decodeDocument(contents);
+  const bytes = await host.readDocument(path);
   await nextTask();
-  const decoded = decodeDocument(contents);
+  const decoded = decodeDocument(bytes);
   await nextTask();
   return decoded;
 }

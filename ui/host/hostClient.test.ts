@@ -1,5 +1,5 @@
-import { describe, expect, it } from "vitest";
-import { base64ToBytes, createHostClient } from "./hostClient";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { createHostClient } from "./hostClient";
 import type { MessageChannelWindow } from "./hostClient";
 
 const ORIGIN = "quillora://app";
@@ -92,29 +92,77 @@ describe("the host client", () => {
     await expect(asked).resolves.toBe(expected);
   });
 
-  it("reads a document's text as text and its Base64 answer into its bytes", async () => {
-    const { win, sent, deliver } = fakeWindow();
-    const client = createHostClient(win);
-    const text = client.readDocument("a");
-    const bytes = client.readDocument("b");
-    expect(sent.map((request) => [request.op, request.args])).toEqual([
-      ["fs_read_document", { path: "a" }],
-      ["fs_read_document", { path: "b" }],
-    ]);
-    deliver({ quillora: "response", id: 1, ok: true, result: { text: "\uFEFF# a\r\n" } });
-    deliver({ quillora: "response", id: 2, ok: true, result: { base64: "77u/AP8=" } });
-    await expect(text).resolves.toBe("\uFEFF# a\r\n");
-    expect([...((await bytes) as Uint8Array)]).toEqual([0xef, 0xbb, 0xbf, 0x00, 0xff]);
-  });
-});
+  describe("reading a document", () => {
+    /** An XMLHttpRequest that records how it was sent and is answered by the test. */
+    class FakeRequest {
+      static made: FakeRequest[] = [];
+      method = "";
+      url = "";
+      responseType = "";
+      status = 0;
+      response: ArrayBuffer | null = null;
+      sent = false;
+      onload: (() => void) | null = null;
+      onerror: (() => void) | null = null;
+      constructor() {
+        FakeRequest.made.push(this);
+      }
+      open(method: string, url: string) {
+        this.method = method;
+        this.url = url;
+      }
+      send() {
+        this.sent = true;
+      }
+    }
 
-describe("base64ToBytes", () => {
-  it.each([
-    ["the empty text", "", 4, []],
-    ["padding in the last of several slices", "77u/AP8=", 4, [0xef, 0xbb, 0xbf, 0x00, 0xff]],
-    ["two padding characters", "77u/AA==", 4, [0xef, 0xbb, 0xbf, 0x00]],
-    ["slices of several groups", "AAECAwQFBgcICQ==", 8, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]],
-  ])("decodes %s", async (_, base64, sliceChars, expected) => {
-    expect([...(await base64ToBytes(base64, sliceChars))]).toEqual(expected);
+    afterEach(() => {
+      FakeRequest.made = [];
+      vi.unstubAllGlobals();
+    });
+
+    /** Asks for the file `path` and gives the load the page starts for the host's address. */
+    async function startReading(path: string) {
+      vi.stubGlobal("XMLHttpRequest", FakeRequest);
+      const { win, sent, deliver } = fakeWindow();
+      const read = createHostClient(win).readDocument(path);
+      expect(sent).toEqual([{ quillora: "request", id: 1, op: "fs_read_document", args: { path } }]);
+      deliver({ quillora: "response", id: 1, ok: true, result: { address: "quillora://app/document/0f" } });
+      await vi.waitFor(() => expect(FakeRequest.made).toHaveLength(1));
+      return { read, request: FakeRequest.made[0] };
+    }
+
+    it("loads the bytes from the address the host answers with", async () => {
+      const { read, request } = await startReading("/d/a.md");
+      expect(request).toMatchObject({ method: "GET", url: "quillora://app/document/0f", responseType: "arraybuffer", sent: true });
+      request.status = 200;
+      request.response = new Uint8Array([0xef, 0xbb, 0xbf, 0x00, 0xff]).buffer;
+      request.onload!();
+      expect([...(await read)]).toEqual([0xef, 0xbb, 0xbf, 0x00, 0xff]);
+    });
+
+    it.each([
+      ["a refused load", (request: FakeRequest) => request.onerror!()],
+      [
+        "an answer other than 200",
+        (request: FakeRequest) => {
+          request.status = 404;
+          request.onload!();
+        },
+      ],
+    ])("rejects with the file's path after %s", async (_, settle) => {
+      const { read, request } = await startReading("/d/a.md");
+      settle(request);
+      await expect(read).rejects.toThrow("Cannot read /d/a.md");
+    });
+
+    it("rejects with the host's error text without loading anything", async () => {
+      vi.stubGlobal("XMLHttpRequest", FakeRequest);
+      const { win, deliver } = fakeWindow();
+      const read = createHostClient(win).readDocument("/d/gone.md");
+      deliver({ quillora: "response", id: 1, ok: false, error: "Cannot read /d/gone.md: No such file or directory" });
+      await expect(read).rejects.toThrow("Cannot read /d/gone.md: No such file or directory");
+      expect(FakeRequest.made).toEqual([]);
+    });
   });
 });

@@ -1,12 +1,5 @@
 // The one client of the host bridge: requests, responses and events travel as
 // window.postMessage messages tagged `quillora` (see docs/host-bridge.md).
-import { nextTask } from "./nextTask";
-
-/**
- * A file as `fs_read_document` gives it: its text when its bytes are valid UTF-8 (a
- * leading byte-order mark kept as U+FEFF), else its bytes.
- */
-export type FileContents = string | Uint8Array;
 
 /** A file filter of the open and save dialogs. */
 export interface DialogFilter {
@@ -72,7 +65,8 @@ export interface HostClient {
    * Returns the function that removes this handler.
    */
   listen<T>(event: string, handler: (payload: T) => void): () => void;
-  readDocument(path: string): Promise<FileContents>;
+  /** The file's bytes exactly as on disk. */
+  readDocument(path: string): Promise<Uint8Array>;
   stat(path: string): Promise<FileStat>;
   /** One level of a folder; links count as what they point to. */
   listFolder(path: string): Promise<FolderListing>;
@@ -130,25 +124,20 @@ interface EventMessage {
   payload: unknown;
 }
 
-/** Base64 characters decoded at a time: four megabytes, a few tens of milliseconds' work. */
-const BASE64_SLICE_CHARS = 4 * 1024 * 1024;
-
 /**
- * Decodes Base64 text into its bytes, `sliceChars` characters (a multiple of four) at a
- * time with a pause between, in which the window answers: a file of tens of megabytes
- * decoded at once would stop it for a second or more.
+ * Loads the bytes the host serves at `address` for the file `path`. The host's own scheme
+ * answers XMLHttpRequest but not fetch() in every Qt version the program supports.
  */
-export async function base64ToBytes(base64: string, sliceChars = BASE64_SLICE_CHARS): Promise<Uint8Array> {
-  const padding = base64.endsWith("==") ? 2 : base64.endsWith("=") ? 1 : 0;
-  const bytes = new Uint8Array((base64.length / 4) * 3 - padding);
-  let written = 0;
-  for (let start = 0; start < base64.length; start += sliceChars) {
-    if (start > 0) await nextTask();
-    const binary = atob(base64.slice(start, start + sliceChars));
-    for (let i = 0; i < binary.length; i++) bytes[written + i] = binary.charCodeAt(i);
-    written += binary.length;
-  }
-  return bytes;
+function loadDocumentBytes(address: string, path: string): Promise<Uint8Array> {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    const fail = () => reject(new Error(`Cannot read ${path}: its content did not arrive from the host`));
+    request.open("GET", address);
+    request.responseType = "arraybuffer";
+    request.onload = () => (request.status === 200 ? resolve(new Uint8Array(request.response as ArrayBuffer)) : fail());
+    request.onerror = fail;
+    request.send();
+  });
 }
 
 /** Makes the host client that talks through `target` (the page's own window by default). */
@@ -213,8 +202,8 @@ export function createHostClient(target: MessageChannelWindow = window): HostCli
     invoke,
     listen,
     readDocument: async (path) => {
-      const answer = await invoke<{ text: string } | { base64: string }>("fs_read_document", { path });
-      return "text" in answer ? answer.text : base64ToBytes(answer.base64);
+      const { address } = await invoke<{ address: string }>("fs_read_document", { path });
+      return loadDocumentBytes(address, path);
     },
     stat: (path) => invoke<FileStat>("fs_stat", { path }),
     listFolder: (path) => invoke<FolderListing>("fs_list_folder", { path }),

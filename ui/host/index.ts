@@ -1,6 +1,5 @@
-export { createHostClient, base64ToBytes } from "./hostClient";
+export { createHostClient } from "./hostClient";
 export type {
-  FileContents,
   HostClient,
   FileStat,
   FolderListing,

@@ -1,5 +1,5 @@
 // In-memory stand-ins for the host and the settings store, for the Vitest suites.
-import type { AskOptions, DialogFilter, FileContents, FileStat, HostClient, MessageOptions, SettingsStore } from "../host";
+import type { AskOptions, DialogFilter, FileStat, HostClient, MessageOptions, SettingsStore } from "../host";
 
 interface MemoryFile {
   bytes: Uint8Array;
@@ -64,15 +64,9 @@ export class MemoryHost
     return this.answers.length > 0 ? (this.answers.shift() as DialogAnswer) : null;
   }
 
-  /** Like the real host: the text of valid UTF-8, mark and all, else the bytes. */
-  async readDocument(path: string): Promise<FileContents> {
+  async readDocument(path: string): Promise<Uint8Array> {
     this.reads.push(path);
-    const { bytes } = this.file(path);
-    try {
-      return new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(bytes);
-    } catch {
-      return bytes;
-    }
+    return this.file(path).bytes;
   }
 
   async stat(path: string): Promise<FileStat> {

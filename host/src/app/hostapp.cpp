@@ -3,6 +3,7 @@
 #include "app/appidentity.h"
 #include "app/commandline.h"
 #include "assets/assetschemehandler.h"
+#include "assets/documentserver.h"
 #include "bridge/hostbridge.h"
 #include "platform/desktopnotifications.h"
 #include "platform/terminationsignals.h"
@@ -31,9 +32,10 @@ namespace quillora {
 HostApp::HostApp(QStringList arguments)
     : m_arguments(std::move(arguments))
     , m_bridge(new HostBridge(this))
+    , m_documents(new DocumentServer(this))
 {
     auto *dialogs = new DialogService(this);
-    auto *files = new FileService(this);
+    auto *files = new FileService(*m_documents, this);
     auto *opener = new OpenerService(this);
     auto *previews = new PreviewFiles(*opener, this);
     auto *windows = new WindowService(this);
@@ -98,7 +100,7 @@ void HostApp::createProfile()
     m_profile = std::make_unique<QWebEngineProfile>(identifier);
     m_profile->setPersistentStoragePath(dataDir.filePath(QStringLiteral("webengine")));
     m_profile->setCachePath(dataDir.filePath(QStringLiteral("cache")));
-    m_profile->installUrlSchemeHandler(AssetSchemeHandler::Scheme, new AssetSchemeHandler(m_profile.get()));
+    m_profile->installUrlSchemeHandler(AssetSchemeHandler::Scheme, new AssetSchemeHandler(*m_documents, m_profile.get()));
     auto *notifications = new platform::DesktopNotifications(this);
     m_profile->setNotificationPresenter([notifications](std::unique_ptr<QWebEngineNotification> notification) {
         if (!WebPage::isInterfaceUrl(notification->origin()))

@@ -10,6 +10,7 @@ class QWebEngineProfile;
 
 namespace quillora {
 
+class DocumentServer;
 class HostBridge;
 class MainWindow;
 
@@ -36,6 +37,8 @@ private:
 
     QStringList m_arguments;
     HostBridge *m_bridge;
+    // Made after the bridge, so destroyed after it: the bridge's workers offer documents to it.
+    DocumentServer *m_documents;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<MainWindow> m_window;
     bool m_restartRequested = false;

@@ -3,6 +3,7 @@
 #include "app/appidentity.h"
 #include "assets/assettable.h"
 #include "assets/contentpolicy.h"
+#include "assets/documentserver.h"
 #include "assets/localimageserver.h"
 
 #include <QBuffer>
@@ -28,8 +29,15 @@ void AssetSchemeHandler::registerScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-AssetSchemeHandler::AssetSchemeHandler(QObject *parent)
+bool AssetSchemeHandler::isInterfaceRead(const QByteArray &method, const QUrl &initiator)
+{
+    return method == "GET" && initiator.scheme() == QLatin1String(Scheme) && initiator.host() == QLatin1String(Host)
+           && (initiator.path().isEmpty() || initiator.path() == QLatin1String("/"));
+}
+
+AssetSchemeHandler::AssetSchemeHandler(DocumentServer &documents, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent)
+    , m_documents(documents)
     , m_policy(ContentPolicy::policy(QString::fromUtf8(identity::UpdateOrigin)))
 {
 }
@@ -43,6 +51,10 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     }
     if (LocalImageServer::isPictureAddress(url)) {
         LocalImageServer::serve(job);
+        return;
+    }
+    if (DocumentServer::isDocumentAddress(url)) {
+        m_documents.serve(job);
         return;
     }
     const QString path = url.path();

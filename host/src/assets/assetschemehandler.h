@@ -2,10 +2,15 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
+class QUrl;
+
 namespace quillora {
 
-// Serves the interface files compiled into the program under quillora://app/, and the
-// pictures documents show (LocalImageServer).
+class DocumentServer;
+
+// Serves the interface files compiled into the program under quillora://app/, the
+// pictures documents show (LocalImageServer) and the documents read for the page
+// (DocumentServer).
 class AssetSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -16,11 +21,16 @@ public:
     // Must run before the application object is created.
     static void registerScheme();
 
-    explicit AssetSchemeHandler(QObject *parent);
+    // Whether a request may read what only the interface may see: a GET begun by the
+    // interface document's own origin, not by a sandboxed frame inside it nor any other page.
+    static bool isInterfaceRead(const QByteArray &method, const QUrl &initiator);
+
+    AssetSchemeHandler(DocumentServer &documents, QObject *parent);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
+    DocumentServer &m_documents;
     QString m_policy;
 };
 

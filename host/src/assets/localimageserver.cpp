@@ -33,13 +33,6 @@ std::optional<QString> LocalImageServer::filePathOf(const QUrl &url)
     return path;
 }
 
-bool LocalImageServer::servesInitiator(const QUrl &initiator)
-{
-    return initiator.scheme() == QLatin1String(AssetSchemeHandler::Scheme)
-           && initiator.host() == QLatin1String(AssetSchemeHandler::Host)
-           && (initiator.path().isEmpty() || initiator.path() == QLatin1String("/"));
-}
-
 std::optional<LocalImageServer::Picture> LocalImageServer::open(const QString &path)
 {
     // Checked before opening: opening a pipe or a device could block or never end.
@@ -57,7 +50,7 @@ std::optional<LocalImageServer::Picture> LocalImageServer::open(const QString &p
 
 void LocalImageServer::serve(QWebEngineUrlRequestJob *job)
 {
-    if (job->requestMethod() != "GET" || !servesInitiator(job->initiator())) {
+    if (!AssetSchemeHandler::isInterfaceRead(job->requestMethod(), job->initiator())) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }

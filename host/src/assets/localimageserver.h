@@ -35,10 +35,6 @@ public:
     // The absolute file path a picture address names; nothing for any other address.
     static std::optional<QString> filePathOf(const QUrl &url);
 
-    // Whether a request begun by the origin `initiator` may read pictures: the interface
-    // document's own origin only, not a sandboxed frame inside it nor any other page.
-    static bool servesInitiator(const QUrl &initiator);
-
     // The picture at `path` when it is a regular file of at most MaxSize bytes whose
     // content is a known picture type.
     static std::optional<Picture> open(const QString &path);

@@ -1,5 +1,6 @@
 #include "services/fileservice.h"
 
+#include "assets/documentserver.h"
 #include "bridge/bridgeargs.h"
 #include "bridge/hostbridge.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <optional>
 #include <variant>
@@ -54,8 +54,9 @@ QString decodeText(const QByteArray &bytes)
 
 } // namespace
 
-FileService::FileService(QObject *parent)
+FileService::FileService(DocumentServer &documents, QObject *parent)
     : QObject(parent)
+    , m_documents(documents)
 {
 }
 
@@ -142,20 +143,13 @@ BridgeResult FileService::readFile(const QString &path)
     return BridgeResult::success(QString::fromLatin1(std::get<QByteArray>(bytes).toBase64()));
 }
 
-BridgeResult FileService::readDocument(const QString &path)
+BridgeResult FileService::readDocument(const QString &path, DocumentServer &documents)
 {
     auto bytes = readBytes(path);
     if (auto *error = std::get_if<BridgeResult>(&bytes))
         return *error;
-    const QByteArray &data = std::get<QByteArray>(bytes);
-    // Stateless, so that a sequence cut off at the end counts as invalid; a leading
-    // byte-order mark stays in the text, where the reader decides about it.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(data);
-    if (!decoder.hasError())
-        return BridgeResult::success(QJsonObject{{QStringLiteral("text"), text}});
-    return BridgeResult::success(QJsonObject{{QStringLiteral("base64"), QString::fromLatin1(data.toBase64())}});
+    return BridgeResult::success(
+        QJsonObject{{QStringLiteral("address"), documents.offer(std::get<QByteArray>(std::move(bytes)))}});
 }
 
 BridgeResult FileService::readTextFile(const QString &path)
@@ -238,8 +232,11 @@ void FileService::registerOperations(HostBridge &bridge)
                                   withPath([](const QString &path, const BridgeArgs &) { return listFolder(path); }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readFile(path); }));
+    // The document server takes offers from any thread.
     bridge.addBackgroundOperation(QStringLiteral("fs_read_document"),
-                                  withPath([](const QString &path, const BridgeArgs &) { return readDocument(path); }));
+                                  withPath([&documents = m_documents](const QString &path, const BridgeArgs &) {
+                                      return readDocument(path, documents);
+                                  }));
     bridge.addBackgroundOperation(QStringLiteral("fs_read_text_file"),
                                   withPath([](const QString &path, const BridgeArgs &) { return readTextFile(path); }));
     bridge.addBackgroundOperation(

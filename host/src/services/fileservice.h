@@ -7,6 +7,7 @@
 
 namespace quillora {
 
+class DocumentServer;
 class HostBridge;
 
 // File-system operations, on any path. Every failure is an error text naming the path.
@@ -14,7 +15,8 @@ class FileService : public QObject
 {
     Q_OBJECT
 public:
-    explicit FileService(QObject *parent);
+    // Documents read for the page are handed over through `documents`.
+    FileService(DocumentServer &documents, QObject *parent);
 
     void registerOperations(HostBridge &bridge);
 
@@ -28,15 +30,17 @@ public:
     static BridgeResult listFolder(const QString &path, int limit = kListFolderLimit);
     static constexpr int kListFolderLimit = 10000;
     static BridgeResult readFile(const QString &path);      // Base64
-    // `{text}` when the bytes are valid UTF-8 (the text exactly, a byte-order mark kept as
-    // U+FEFF), else `{base64}` with every byte: text crosses the bridge at a fraction of
-    // the cost of Base64, and bytes that are not UTF-8 still reach the reader unchanged.
-    static BridgeResult readDocument(const QString &path);
+    // `{address}` where `documents` serves the file's bytes exactly as on disk: a long
+    // text escaped as JSON would cost the bridge far more than reading the file.
+    static BridgeResult readDocument(const QString &path, DocumentServer &documents);
     static BridgeResult readTextFile(const QString &path);
     static BridgeResult readTextFileLines(const QString &path);
     static BridgeResult stat(const QString &path);
     // Replaces the content atomically; an existing file keeps its permissions.
     static BridgeResult writeTextFile(const QString &path, const QString &contents);
+
+private:
+    DocumentServer &m_documents;
 };
 
 } // namespace quillora

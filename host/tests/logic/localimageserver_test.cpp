@@ -44,13 +44,6 @@ TEST(LocalImageServer, TakesTheFilePathFromOneEncodedSegment)
         EXPECT_EQ(LocalImageServer::filePathOf(QUrl(QString::fromLatin1(c.address))), c.path) << c.address;
 }
 
-TEST(LocalImageServer, ServesOnlyTheInterfaceDocumentsOrigin)
-{
-    EXPECT_TRUE(LocalImageServer::servesInitiator(QUrl(QStringLiteral("quillora://app"))));
-    for (const char *other : {"null", "", "quillora://other", "https://app", "http://127.0.0.1:8080", "file:///"})
-        EXPECT_FALSE(LocalImageServer::servesInitiator(QUrl(QString::fromLatin1(other)))) << other;
-}
-
 TEST(LocalImageServer, OpensOnlyRegularPictureFilesUpToTheSizeLimit)
 {
     QTemporaryDir dir;

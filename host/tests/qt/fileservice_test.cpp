@@ -1,5 +1,7 @@
 #include "services/fileservice.h"
 
+#include "assets/documentserver.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 using quillora::BridgeResult;
+using quillora::DocumentServer;
 using quillora::FileService;
 
 namespace {
@@ -48,6 +52,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    DocumentServer documents{nullptr};
 };
 
 } // namespace
@@ -72,41 +77,24 @@ TEST_F(FileServiceTest, ReadsBinaryBytesUnchangedAndDropsAByteOrderMarkFromText)
     EXPECT_TRUE(FileService::readTextFile(path("b.bin")).value.toString().startsWith(QLatin1String("hi\r\n")));
 }
 
-// Valid UTF-8 comes as text, byte-order mark, NUL and carriage returns kept; anything
-// else comes as Base64 holding every byte, so the reader can decode it as before.
-TEST_F(FileServiceTest, ReadsADocumentAsTextOnlyWhenItIsValidUtf8)
+// The page gets every byte as on disk, whatever the encoding, and decodes them itself.
+TEST_F(FileServiceTest, ReadsADocumentIntoAnAddressServingItsBytesUnchanged)
 {
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        bool text;
-    } cases[] = {
-        {"empty", QByteArray(), true},
-        {"Hangul and a mark", QByteArray("\xEF\xBB\xBF# \xEC\xA0\x9C\xEB\xAA\xA9\r\n"), true},
-        {"NUL and a four-byte letter", QByteArray("a\x00\xF0\x9F\x98\x80", 6), true},
-        {"a replacement character written as such", QByteArray("\xEF\xBF\xBD"), true},
-        {"legacy Korean (EUC-KR)", QByteArray("\xC7\xD1\xB1\xDB"), false},
-        {"a UTF-16 mark", QByteArray("\xFF\xFEa\x00", 4), false},
-        {"a lone continuation byte", QByteArray("a\x80"), false},
-        {"an overlong slash", QByteArray("\xC0\xAF"), false},
-        {"an encoded surrogate", QByteArray("\xED\xA0\x80"), false},
-        {"a code point above U+10FFFF", QByteArray("\xF4\x90\x80\x80"), false},
-        {"a sequence cut off at the end", QByteArray("ab\xE2\x82"), false},
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("\xEF\xBB\xBF# \xEC\xA0\x9C\xEB\xAA\xA9\r\n"),
+        QByteArray("a\x00\xF0\x9F\x98\x80", 6),
+        QByteArray("\xC7\xD1\xB1\xDB ab\xE2\x82"),
+        QByteArray("\xFF\xFE" "a\x00", 4),
     };
-    for (const auto &c : cases) {
-        writeRaw(QStringLiteral("doc.md"), c.bytes);
-        const BridgeResult result = FileService::readDocument(path(QStringLiteral("doc.md")));
-        ASSERT_TRUE(result.ok) << c.name;
+    for (const QByteArray &bytes : cases) {
+        writeRaw(QStringLiteral("doc.md"), bytes);
+        const BridgeResult result = FileService::readDocument(path(QStringLiteral("doc.md")), documents);
+        ASSERT_TRUE(result.ok) << bytes.toHex().constData();
         const QJsonObject answer = result.value.toObject();
-        if (c.text) {
-            EXPECT_EQ(answer.keys(), QStringList{QStringLiteral("text")}) << c.name;
-            const QString text = answer.value(QStringLiteral("text")).toString();
-            EXPECT_EQ(text.toUtf8(), c.bytes) << c.name;
-        } else {
-            EXPECT_EQ(answer.keys(), QStringList{QStringLiteral("base64")}) << c.name;
-            EXPECT_EQ(QByteArray::fromBase64(answer.value(QStringLiteral("base64")).toString().toLatin1()), c.bytes)
-                << c.name;
-        }
+        EXPECT_EQ(answer.keys(), QStringList{QStringLiteral("address")});
+        EXPECT_EQ(documents.take(QUrl(answer.value(QStringLiteral("address")).toString())), bytes)
+            << bytes.toHex().constData();
     }
 }
 
@@ -172,12 +160,14 @@ TEST_F(FileServiceTest, ReadingWhatIsNotAFileFailsWithThePath)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     for (const QString &name : {QStringLiteral("missing.md"), QStringLiteral("folder")}) {
-        for (const BridgeResult &result : {FileService::readFile(path(name)), FileService::readDocument(path(name)),
-                                           FileService::readTextFile(path(name)), FileService::readTextFileLines(path(name))}) {
+        for (const BridgeResult &result :
+             {FileService::readFile(path(name)), FileService::readDocument(path(name), documents),
+              FileService::readTextFile(path(name)), FileService::readTextFileLines(path(name))}) {
             EXPECT_FALSE(result.ok) << name.toStdString();
             EXPECT_TRUE(result.error.contains(path(name))) << result.error.toStdString();
         }
     }
+    EXPECT_EQ(documents.held(), 0);
 }
 
 // Opening a named pipe for reading waits for a writer; reading a device or a socket never
@@ -195,12 +185,13 @@ TEST_F(FileServiceTest, ReadingAPipeADeviceOrASocketFailsAtOnce)
     ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
 
     for (const QString &target : {path("pipe.md"), path("socket.md"), QStringLiteral("/dev/null")}) {
-        for (const BridgeResult &result : {FileService::readFile(target), FileService::readDocument(target),
+        for (const BridgeResult &result : {FileService::readFile(target), FileService::readDocument(target, documents),
                                            FileService::readTextFile(target), FileService::readTextFileLines(target)}) {
             EXPECT_FALSE(result.ok) << target.toStdString();
             EXPECT_EQ(result.error, QStringLiteral("Cannot read %1: it is not a regular file").arg(target));
         }
     }
+    EXPECT_EQ(documents.held(), 0);
     ::close(socketFd);
 }
 

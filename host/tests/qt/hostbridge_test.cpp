@@ -1,8 +1,10 @@
+#include "assets/documentserver.h"
 #include "bridge/hostbridge.h"
 #include "services/appservice.h"
 #include "services/fileservice.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ class HostBridgeTest : public ::testing::Test
 {
 protected:
     HostBridgeTest()
-        : bridge(nullptr)
+        : documents(nullptr)
+        , bridge(nullptr)
         , answers(&bridge, &HostBridge::answered)
         , events(&bridge, &HostBridge::hostEvent)
     {
@@ -51,8 +55,10 @@ protected:
         return {answer.at(0).toInt(), answer.at(1).toBool(), answer.at(2).toString()};
     }
 
+    // Outlives the bridge, whose workers offer documents to it.
+    quillora::DocumentServer documents;
     HostBridge bridge;
-    quillora::FileService files{nullptr};
+    quillora::FileService files{documents, nullptr};
     quillora::AppService app{{QStringLiteral("quillora")}, nullptr};
     QSignalSpy answers;
     QSignalSpy events;
@@ -191,6 +197,23 @@ TEST_F(HostBridgeTest, ResultsTravelAsJsonText)
     EXPECT_EQ(ask(1, QStringLiteral("get_cli_file_path")).json, QStringLiteral("null"));
     EXPECT_EQ(ask(2, QStringLiteral("path_resolve"), QStringLiteral("{\"path\":\"/a/b/../c\"}")).json,
               QStringLiteral("\"/a/c\""));
+}
+
+TEST_F(HostBridgeTest, HandsADocumentOverAtAnAddressRatherThanInTheAnswer)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes("\xEF\xBB\xBF# a\r\n\xC0\xAF");
+    QFile file(dir.filePath(QStringLiteral("a.md")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const Answer answer =
+        ask(4, QStringLiteral("fs_read_document"),
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"path", file.fileName()}}).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(answer.ok) << answer.json.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(answer.json.toUtf8()).object();
+    EXPECT_EQ(result.keys(), QStringList{QStringLiteral("address")});
+    EXPECT_EQ(documents.take(QUrl(result.value(QStringLiteral("address")).toString())), bytes);
 }
 
 TEST_F(HostBridgeTest, CountsListenersAndEchoesEmittedEvents)

@@ -98,14 +98,8 @@
     }),
     fs_exists: ({ path }) => files.has(path),
     fs_read_file: ({ path }) => base64FromBytes(fileOf(path).bytes),
-    fs_read_document: ({ path }) => {
-      const { bytes } = fileOf(path);
-      try {
-        return { text: new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(bytes) };
-      } catch {
-        return { base64: base64FromBytes(bytes) };
-      }
-    },
+    // The page loads the bytes from the address, as it loads them from the real host's.
+    fs_read_document: ({ path }) => ({ address: URL.createObjectURL(new Blob([fileOf(path).bytes])) }),
     fs_list_folder: ({ path }) => {
       const names = folders.get(path);
       if (!names) throw new Error("Cannot list " + path + ": no such folder");
