@@ -162,4 +162,53 @@ describe("isolation of the host", () => {
     const pages = await app.browser.pages();
     expect(pages.filter((p) => p.url().includes("example.invalid"))).toEqual([]);
   });
+
+  it("serves a document read for the interface once, to the interface document only", async () => {
+    const bytes = Buffer.from([0xef, 0xbb, 0xbf, 0x23, 0x0d, 0x0a, 0x00, 0xc0, 0xaf, 0xff]);
+    const path = join(sandbox.docs, "handed-over.md");
+    writeFileSync(path, bytes);
+    const { address } = await invokeHost<{ address: string }>(app.page, "fs_read_document", { path });
+    // Loads the address as the interface does: the status and the bytes, or "refused".
+    const load = (method: string) =>
+      app.page.evaluate(
+        (address, method) =>
+          new Promise<string>((resolve) => {
+            const request = new XMLHttpRequest();
+            request.open(method, address);
+            request.responseType = "arraybuffer";
+            request.onload = () => resolve(`${request.status}:${[...new Uint8Array(request.response as ArrayBuffer)]}`);
+            request.onerror = () => resolve("refused");
+            request.send();
+          }),
+        address,
+        method,
+      );
+
+    // A sandboxed frame inside the interface, as a preview's: its page is inline, which the
+    // interface's policy forbids; lift it to test the host's own check.
+    await app.page.setBypassCSP(true);
+    const fromFrame = await app.page.evaluate((address) => {
+      return new Promise<unknown>((resolve) => {
+        addEventListener("message", (event) => {
+          if (event.data && event.data.documentProbe) resolve(event.data.documentProbe);
+        });
+        const frame = document.createElement("iframe");
+        frame.setAttribute("sandbox", "allow-scripts");
+        frame.srcdoc = `<script>
+          const request = new XMLHttpRequest();
+          request.open("GET", ${JSON.stringify(address)});
+          request.onload = () => parent.postMessage({ documentProbe: "read " + request.status }, "*");
+          request.onerror = () => parent.postMessage({ documentProbe: "refused" }, "*");
+          request.send();
+        </script>`;
+        document.body.appendChild(frame);
+      });
+    }, address);
+    expect(fromFrame).toBe("refused");
+    expect(await load("POST")).toBe("refused");
+
+    // Neither used up the interface's one read.
+    expect(await load("GET")).toBe(`200:${[...bytes]}`);
+    expect(await load("GET")).toBe("refused");
+  });
 });
