@@ -60,12 +60,30 @@ function schemaTypeList(schema) {
   };
 }
 
+const VISIT_PARENTS = /unist-util-visit-parents[\\/]lib[\\/]index\.js$/;
+const VISITOR_NAMING = /Object\.defineProperty\(visit, 'name', \{[^}]*\}\)/;
+
+// The tree walker that the Markdown parser's transforms share renames its visitor function
+// after every node it meets, for debugging stack traces; redefining a function's name is
+// slow in V8 and was about a fifth of the time a long document takes to read. The walk
+// itself is unchanged.
+function visitorsUnnamed(): Plugin {
+  return {
+    name: "quillora-visitors-unnamed",
+    transform(code, id) {
+      if (!VISIT_PARENTS.test(id)) return null;
+      if (!VISITOR_NAMING.test(code)) throw new Error("unist-util-visit-parents: expected its visitor naming");
+      return { code: code.replace(VISITOR_NAMING, ""), map: null };
+    },
+  };
+}
+
 // The program's web view is Chromium 102 (Qt 6.4); keep the output runnable there.
 export default defineConfig({
   root: "ui",
   base: "./",
   esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce()],
+  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce(), visitorsUnnamed()],
   build: {
     target: "chrome102",
     outDir: "dist",
