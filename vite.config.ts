@@ -65,7 +65,7 @@ const VISITOR_NAMING = /Object\.defineProperty\(visit, 'name', \{[^}]*\}\)/;
 
 // The tree walker that the Markdown parser's transforms share renames its visitor function
 // after every node it meets, for debugging stack traces; redefining a function's name is
-// slow in V8 and was about a fifth of the time a long document takes to read. The walk
+// slow in V8 and was about a tenth of the time a long document took to read. The walk
 // itself is unchanged.
 function visitorsUnnamed(): Plugin {
   return {
