@@ -18,8 +18,8 @@ namespace quillora {
 // quillora://app/document/<token>: carried through the web channel, a long text would be
 // escaped as JSON, encoded again as a signal argument and parsed twice in the page.
 // Each address is answered once, to the interface document only, and one never asked for
-// is forgotten after `lifetime`. Offers may come from any thread; the server answers and
-// forgets on its own.
+// is forgotten after `lifetime`. Offers may come from any thread; answering and
+// forgetting happen on the server's own.
 class DocumentServer : public QObject
 {
     Q_OBJECT
