@@ -12,6 +12,7 @@ import { diagramPanel, frontMatterPanel, tocPanel } from "./panels";
 import { isTocMarker } from "./toc";
 import { onMarkdownDelivered } from "../markdownDelivery";
 import { isLoading } from "../loading/progressiveLoading";
+import { nextTask } from "../../../host";
 import { scrollToNode } from "../offscreenBlocks";
 import type { TocEntry } from "./toc";
 
@@ -68,6 +69,23 @@ function scanBlock(block: Node): Scan {
   if (visit(block, 0)) block.descendants((node, pos) => visit(node, pos + 1));
   scannedBlocks.set(block, (found = inBlock));
   return found;
+}
+
+// The first pass over a long document reads tens of thousands of blocks; read a slice
+// this long at a time, so that the window answers in between.
+const SCAN_SLICE_MS = 20;
+
+/** Reads the blocks of `doc` not read yet, in slices; false when `stopped()` tells to stop. */
+async function scanInSlices(doc: Node, stopped: () => boolean): Promise<boolean> {
+  let sliceEnd = performance.now() + SCAN_SLICE_MS;
+  for (let index = 0; index < doc.childCount; index++) {
+    scanBlock(doc.child(index));
+    if (performance.now() < sliceEnd) continue;
+    await nextTask();
+    if (stopped()) return false;
+    sliceEnd = performance.now() + SCAN_SLICE_MS;
+  }
+  return true;
 }
 
 function scan(doc: Node): Scan {
@@ -162,6 +180,7 @@ class DecorationPass {
   }
 
   private async run(): Promise<void> {
+    if (!(await scanInSlices(this.view.state.doc, () => this.destroyed))) return;
     for (const { node } of scan(this.view.state.doc).diagrams) {
       if (this.drawn.has(node) || this.drawing.has(node) || this.failed.has(node)) continue;
       this.drawing.add(node);

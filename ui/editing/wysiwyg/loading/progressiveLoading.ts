@@ -31,7 +31,9 @@ const HEAD_CHARS = 2 * 1024;
 // Each later part is cut so that reading and placing it takes about this long, by the pace
 // of the parts before it: a task of the page that the window does not feel.
 const PART_BUDGET_MS = 30;
-const FIRST_PART_CHARS = 8 * 1024;
+// The first part is read by code the engine has barely compiled yet, several times slower
+// per character than the parts after it: kept small, it stays a short task all the same.
+const FIRST_PART_CHARS = 4 * 1024;
 // Placing blocks costs the editor a pass over the whole document, so the parts read are
 // placed together once reading them has taken this long, or, once the document is long,
 // READING_PER_PLACING times as long as the last placing took: placing then stays a small
