@@ -31,5 +31,6 @@ describe("the parser's edit map", () => {
     ["more added at once than a call can take as arguments", 3, [["add", 1, 1, 200_000]]],
   ])("gives the events the shipped map gives for %s", (_name, length, edits) => {
     expect(applied(new EditMap(), length, edits)).toEqual(applied(new RebuildingEditMap(), length, edits));
-  });
+    // Comparing 200,000 events takes a few seconds on a busy machine.
+  }, 30_000);
 });
