@@ -88,12 +88,18 @@ async function scanInSlices(doc: Node, stopped: () => boolean): Promise<boolean>
   return true;
 }
 
+// A pass reads the same document for its diagrams and again for its panels.
+const scannedDocs = new WeakMap<Node, Scan>();
+
 function scan(doc: Node): Scan {
+  const cached = scannedDocs.get(doc);
+  if (cached) return cached;
   const found: Scan = { diagrams: [], tocMarkers: [], headings: [] };
   doc.forEach((block, offset) => {
     const inBlock = scanBlock(block);
     for (const kind of KINDS) for (const { node, pos } of inBlock[kind]) found[kind].push({ node, pos: offset + pos });
   });
+  scannedDocs.set(doc, found);
   return found;
 }
 
