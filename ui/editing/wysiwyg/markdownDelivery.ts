@@ -28,6 +28,8 @@ interface Delivery {
   loading: boolean;
   /** The whole Markdown of the loaded document, when only its head is parsed at first; else null. */
   wholeText: string | null;
+  /** Writes in idle time what the blocks in the editor need written before a delivery; a no-op until the editor is made. */
+  prepareInIdleTime: () => void;
 }
 
 const deliveryCtx = createSlice<Delivery | null, "markdownDelivery">(null, "markdownDelivery");
@@ -57,7 +59,11 @@ export function parseRecorded(ctx: Ctx, markdown: string): { doc: Node; units: P
 
 /** Makes blocks read after the loaded document was shown written back as their source while unchanged. */
 export function keepReadSource(ctx: Ctx, source: DocumentSource, reachesEnd: boolean): void {
-  ctx.get(deliveryCtx)!.serializer().addSource(source, reachesEnd);
+  const delivery = ctx.get(deliveryCtx)!;
+  delivery.serializer().addSource(source, reachesEnd);
+  // Blocks placed after the editor's first idle time would otherwise be written only by
+  // the first delivery after an edit, which then takes as long as writing all of them.
+  delivery.prepareInIdleTime();
 }
 
 // The pending blocks of the loaded document, each standing for its text as one syntax node.
@@ -91,7 +97,7 @@ const delivery: MilkdownPlugin = (ctx) => {
   // The serialiser is built once the editor is, and is kept for the instance's life so
   // that each delivery writes only what changed.
   const serializer = () => (made ??= createBlockSerializer(ctx.get(serializerCtx), separatorOf(ctx)));
-  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true, wholeText: null });
+  ctx.inject(deliveryCtx, { listeners: [], serializer, parsed: null, loading: true, wholeText: null, prepareInIdleTime: () => {} });
   return () => () => {
     ctx.remove(deliveryCtx);
   };
@@ -156,6 +162,10 @@ const deliveryTimer = $prose(
           if (!done) idle = requestIdleCallback(prepare);
         };
         let idle = requestIdleCallback(prepare);
+        loaded.prepareInIdleTime = () => {
+          cancelIdleCallback(idle);
+          idle = requestIdleCallback(prepare);
+        };
         const deliver = () => {
           const { doc } = view.state;
           if (doc.eq(delivered)) return;
