@@ -195,9 +195,22 @@ function blockSpan(view: EditorView, index: number): { top: number; bottom: numb
   if (!(dom instanceof HTMLElement)) return undefined;
   const box = dom.getBoundingClientRect();
   if (!run) return box;
-  let top = box.top;
-  for (let before = run.from; before < index; before++) top += heightOf(doc.child(before));
-  return { top, bottom: top + heightOf(doc.child(index)) };
+  const offsets = offsetsInRun(doc, run);
+  return { top: box.top + offsets[index - run.from], bottom: box.top + offsets[index - run.from + 1] };
+}
+
+// The offsets of the blocks of a skipped run from the top of its box, and its height at
+// the end: counted once for a run of a document, since a search for the blocks at a place
+// on screen asks for many blocks of the same runs of thousands.
+const runOffsets = new WeakMap<DrawnRange, { doc: Node; offsets: Float64Array }>();
+
+function offsetsInRun(doc: Node, run: DrawnRange): Float64Array {
+  const known = runOffsets.get(run);
+  if (known?.doc === doc) return known.offsets;
+  const offsets = new Float64Array(run.to - run.from + 2);
+  for (let index = run.from; index <= run.to; index++) offsets[index - run.from + 1] = offsets[index - run.from] + heightOf(doc.child(index));
+  runOffsets.set(run, { doc, offsets });
+  return offsets;
 }
 
 // The index of the first top-level block whose bottom is below `y`, by binary search.
