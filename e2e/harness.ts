@@ -221,6 +221,29 @@ export async function pressWithControl(page: Page, key: string, shift = false): 
   await page.keyboard.up("Control");
 }
 
+/**
+ * Runs `script` in a frame inside the interface document, sandboxed with `sandbox`, and
+ * gives what the script posts to its parent as `{ probe }`. The frame's page is inline,
+ * which the interface's own policy forbids: a caller lifts it (setBypassCSP) so that the
+ * host's own checks are what is tested.
+ */
+export function probeFromSandboxedFrame<T>(page: Page, sandbox: string, script: string): Promise<T> {
+  return page.evaluate(
+    (sandbox, script) =>
+      new Promise<T>((resolveProbe) => {
+        addEventListener("message", (event) => {
+          if (event.data && event.data.probe) resolveProbe(event.data.probe);
+        });
+        const frame = document.createElement("iframe");
+        frame.setAttribute("sandbox", sandbox);
+        frame.srcdoc = `<script>${script}</script>`;
+        document.body.appendChild(frame);
+      }),
+    sandbox,
+    script,
+  ) as Promise<T>;
+}
+
 /** Calls a host operation from the interface document, as the interface itself does. */
 export async function invokeHost<T = unknown>(page: Page, op: string, args: object = {}): Promise<T> {
   return page.evaluate(

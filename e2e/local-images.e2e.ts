@@ -14,6 +14,7 @@ import {
   focusWindowOf,
   pressWithControl,
   invokeHost,
+  probeFromSandboxedFrame,
   quietPeriod,
   secondLaunch,
   tabState,
@@ -195,21 +196,13 @@ describe("pictures of a document", () => {
     // A sandboxed frame, as the HTML preview's, shows images but not the disk's. Its page
     // is inline, which the interface's policy forbids; lift it to test the host's own check.
     await app.page.setBypassCSP(true);
-    const fromFrame = await app.page.evaluate((address) => {
-      return new Promise<unknown>((resolve) => {
-        addEventListener("message", (event) => {
-          if (event.data && event.data.frameProbe) resolve(event.data.frameProbe);
-        });
-        const frame = document.createElement("iframe");
-        frame.setAttribute("sandbox", "allow-scripts");
-        frame.srcdoc = `<script>
-          const load = (src) => new Promise((done) => { const image = new Image(); image.onload = () => done(image.naturalWidth); image.onerror = () => done("refused"); image.src = src; });
-          Promise.all([load(${JSON.stringify(address)}), load("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='5' height='5'/%3E")])
-            .then(([local, inline]) => parent.postMessage({ frameProbe: { local, inline } }, "*"));
-        </script>`;
-        document.body.appendChild(frame);
-      });
-    }, pictureAddress(control));
+    const fromFrame = await probeFromSandboxedFrame(
+      app.page,
+      "allow-scripts",
+      `const load = (src) => new Promise((done) => { const image = new Image(); image.onload = () => done(image.naturalWidth); image.onerror = () => done("refused"); image.src = src; });
+      Promise.all([load(${JSON.stringify(pictureAddress(control))}), load("data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='5' height='5'/%3E")])
+        .then(([local, inline]) => parent.postMessage({ probe: { local, inline } }, "*"));`,
+    );
     expect(fromFrame).toEqual({ local: "refused", inline: 5 });
 
     // Another window (the fallback browser window for links) cannot reach it either.

@@ -3,7 +3,19 @@ import { createServer } from "node:http";
 import type { AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { invokeHost, launch, makeSandbox, removeSandbox, quietPeriod, secondLaunch, tabState, waitFor, type Quillora, type Sandbox } from "./harness";
+import {
+  invokeHost,
+  launch,
+  makeSandbox,
+  probeFromSandboxedFrame,
+  removeSandbox,
+  quietPeriod,
+  secondLaunch,
+  tabState,
+  waitFor,
+  type Quillora,
+  type Sandbox,
+} from "./harness";
 
 let sandbox: Sandbox;
 let app: Quillora;
@@ -38,17 +50,7 @@ describe("isolation of the host", () => {
     // The interface's own policy forbids inline scripts, which would stop the hostile
     // frame before it tries anything; lift it so that the bridge's own checks are tested.
     await app.page.setBypassCSP(true);
-    const results = await app.page.evaluate((script) => {
-      return new Promise<Record<string, unknown>>((resolveProbe) => {
-        addEventListener("message", (e) => {
-          if (e.data && e.data.probe) resolveProbe(e.data.probe);
-        });
-        const frame = document.createElement("iframe");
-        frame.setAttribute("sandbox", "allow-scripts");
-        frame.srcdoc = `<script>${script}</script>`;
-        document.body.appendChild(frame);
-      });
-    }, hostileScript(target));
+    const results = await probeFromSandboxedFrame(app.page, "allow-scripts", hostileScript(target));
 
     expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     // The interface itself is still served: the same request from it is answered.
@@ -95,17 +97,7 @@ describe("isolation of the host", () => {
   it("gives a frame sandboxed as the preview would be with scripts allowed no host operation and no settings", async () => {
     const target = join(sandbox.docs, "from-scripted-preview.txt");
     await app.page.setBypassCSP(true);
-    const results = await app.page.evaluate((script) => {
-      return new Promise<Record<string, unknown>>((resolveProbe) => {
-        addEventListener("message", (e) => {
-          if (e.data && e.data.probe) resolveProbe(e.data.probe);
-        });
-        const frame = document.createElement("iframe");
-        frame.setAttribute("sandbox", "allow-scripts allow-popups allow-forms allow-modals");
-        frame.srcdoc = `<script>${script}</script>`;
-        document.body.appendChild(frame);
-      });
-    }, hostileScript(target));
+    const results = await probeFromSandboxedFrame(app.page, "allow-scripts allow-popups allow-forms allow-modals", hostileScript(target));
 
     expect(results).toEqual({ storage: "blocked", transport: "undefined", fetch: "blocked", answered: false });
     expect(existsSync(target)).toBe(false);
@@ -184,26 +176,17 @@ describe("isolation of the host", () => {
         method,
       );
 
-    // A sandboxed frame inside the interface, as a preview's: its page is inline, which the
-    // interface's policy forbids; lift it to test the host's own check.
+    // A sandboxed frame inside the interface, as a preview's.
     await app.page.setBypassCSP(true);
-    const fromFrame = await app.page.evaluate((address) => {
-      return new Promise<unknown>((resolve) => {
-        addEventListener("message", (event) => {
-          if (event.data && event.data.documentProbe) resolve(event.data.documentProbe);
-        });
-        const frame = document.createElement("iframe");
-        frame.setAttribute("sandbox", "allow-scripts");
-        frame.srcdoc = `<script>
-          const request = new XMLHttpRequest();
-          request.open("GET", ${JSON.stringify(address)});
-          request.onload = () => parent.postMessage({ documentProbe: "read " + request.status }, "*");
-          request.onerror = () => parent.postMessage({ documentProbe: "refused" }, "*");
-          request.send();
-        </script>`;
-        document.body.appendChild(frame);
-      });
-    }, address);
+    const fromFrame = await probeFromSandboxedFrame(
+      app.page,
+      "allow-scripts",
+      `const request = new XMLHttpRequest();
+      request.open("GET", ${JSON.stringify(address)});
+      request.onload = () => parent.postMessage({ probe: "read " + request.status }, "*");
+      request.onerror = () => parent.postMessage({ probe: "refused" }, "*");
+      request.send();`,
+    );
     expect(fromFrame).toBe("refused");
     expect(await load("POST")).toBe("refused");
 
