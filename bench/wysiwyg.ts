@@ -24,46 +24,50 @@ interface OpeningFigures {
   longestTaskMs: number;
 }
 
+interface OpeningWatch {
+  opening: Promise<OpeningFigures>;
+}
+
 // A long document draws only its blocks near the visible part, so it is whole once every
 // block has its place (drawn, or undrawn within its run's box) and nothing is left to read.
 async function timesToEditable(app: Quillora, sandbox: Sandbox, path: string, blocks: number): Promise<OpeningFigures> {
-  const shown = app.page.evaluate(
-    (count: number) =>
-      new Promise<OpeningFigures>((resolveShown) => {
-        let pressedAt = 0;
-        let firstScreenMs = 0;
-        let longestTaskMs = 0;
-        const tasks = new PerformanceObserver((list) => {
-          for (const entry of list.getEntries()) if (pressedAt && entry.startTime >= pressedAt) longestTaskMs = Math.max(longestTaskMs, entry.duration);
-        });
-        tasks.observe({ entryTypes: ["longtask"] });
-        // The document open before is still shown when the key is pressed.
-        const before = document.querySelector(".editor-content .ProseMirror");
-        addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true, once: true });
-        const poll = () => {
-          const shown = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
-          const doc = shown === before ? null : shown;
-          if (pressedAt && !firstScreenMs && doc?.querySelector("h2")?.textContent === "Section 1") firstScreenMs = performance.now() - pressedAt;
-          if (firstScreenMs && doc && !doc.hasAttribute("aria-busy") && doc.children.length >= count) {
-            const wholeMs = performance.now() - pressedAt;
-            // Long tasks are reported a moment after they end.
-            setTimeout(() => {
-              tasks.disconnect();
-              resolveShown({ firstScreenMs, wholeMs, longestTaskMs });
-            }, 200);
-          } else {
-            requestAnimationFrame(poll);
-          }
-        };
-        poll();
-      }),
-    blocks,
-  );
+  // The watch is in place before the key is pressed: input reaches the page by another way
+  // than the debugging protocol's scripts, and may overtake one still on its way.
+  await app.page.evaluate((count: number) => {
+    (window as unknown as OpeningWatch).opening = new Promise<OpeningFigures>((resolveShown) => {
+      let pressedAt = 0;
+      let firstScreenMs = 0;
+      let longestTaskMs = 0;
+      const tasks = new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) if (pressedAt && entry.startTime >= pressedAt) longestTaskMs = Math.max(longestTaskMs, entry.duration);
+      });
+      tasks.observe({ entryTypes: ["longtask"] });
+      // The document open before is still shown when the key is pressed.
+      const before = document.querySelector(".editor-content .ProseMirror");
+      addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true, once: true });
+      const poll = () => {
+        const shown = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
+        const doc = shown === before ? null : shown;
+        if (pressedAt && !firstScreenMs && doc?.querySelector("h2")?.textContent === "Section 1") firstScreenMs = performance.now() - pressedAt;
+        if (firstScreenMs && doc && !doc.hasAttribute("aria-busy") && doc.children.length >= count) {
+          const wholeMs = performance.now() - pressedAt;
+          // Long tasks are reported a moment after they end.
+          setTimeout(() => {
+            tasks.disconnect();
+            resolveShown({ firstScreenMs, wholeMs, longestTaskMs });
+          }, 200);
+        } else {
+          requestAnimationFrame(poll);
+        }
+      };
+      poll();
+    });
+  }, blocks);
   answerDialogs(sandbox, [path]);
   await app.page.keyboard.down("Control");
   await app.page.keyboard.press("o");
   await app.page.keyboard.up("Control");
-  return shown;
+  return app.page.evaluate(() => (window as unknown as OpeningWatch).opening);
 }
 
 const sandbox = makeSandbox();
