@@ -54,13 +54,18 @@ export function decodeDocument(bytes: Uint8Array): DocumentText {
   };
 }
 
+/** From this many bytes decoding a file takes long enough to want a task of its own. */
+const DECODED_APART_FROM_BYTES = 8 * 1024 * 1024;
+
 /**
  * Reads and decodes a file through the host; a failed read rejects. Decoding tens of
- * megabytes takes a good part of a second, so it has a task of its own, apart from the
- * reading before it and from showing the text after it.
+ * megabytes takes a good part of a second, so a file that long is decoded in a task of its
+ * own, apart from the reading before it and from showing the text after it; a shorter one
+ * is decoded at once, without waiting behind whatever else the window has to do.
  */
 export async function readDocumentText(host: Pick<HostClient, "readDocument">, path: string): Promise<DocumentText> {
   const bytes = await host.readDocument(path);
+  if (bytes.length < DECODED_APART_FROM_BYTES) return decodeDocument(bytes);
   await nextTask();
   const decoded = decodeDocument(bytes);
   await nextTask();
