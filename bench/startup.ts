@@ -443,26 +443,30 @@ for (const sandbox of sandboxes.values()) removeSandbox(sandbox);
 // ---- Opening a 5 MiB text file ----
 
 async function openLargeFileMs(app: Quillora, sandbox: Sandbox, path: string, length: number): Promise<number> {
-  const shown = app.page.evaluate(
-    (length) =>
-      new Promise<number>((resolveShown) => {
-        let pressedAt = 0;
-        addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true });
-        const poll = () => {
-          // A text this long shows in the large text view, which answers like the text area.
-          const field = document.querySelector<HTMLElement & { value: string }>(".editor-wrapper .source-editor");
-          if (pressedAt && field?.value?.length === length) resolveShown(performance.now() - pressedAt);
-          else requestAnimationFrame(poll);
-        };
-        poll();
-      }),
-    length,
-  );
+  // The watch is in place before the key is pressed: input reaches the page by another way
+  // than the debugging protocol's scripts, and may overtake one still on its way.
+  await app.page.evaluate((length) => {
+    (window as unknown as TextOpeningWatch).textShown = new Promise<number>((resolveShown) => {
+      let pressedAt = 0;
+      addEventListener("keydown", () => (pressedAt ||= performance.now()), { capture: true });
+      const poll = () => {
+        // A text this long shows in the large text view, which answers like the text area.
+        const field = document.querySelector<HTMLElement & { value: string }>(".editor-wrapper .source-editor");
+        if (pressedAt && field?.value?.length === length) resolveShown(performance.now() - pressedAt);
+        else requestAnimationFrame(poll);
+      };
+      poll();
+    });
+  }, length);
   answerDialogs(sandbox, [path]);
   await app.page.keyboard.down("Control");
   await app.page.keyboard.press("o");
   await app.page.keyboard.up("Control");
-  return shown;
+  return app.page.evaluate(() => (window as unknown as TextOpeningWatch).textShown);
+}
+
+interface TextOpeningWatch {
+  textShown: Promise<number>;
 }
 
 const sandbox = makeSandbox();
