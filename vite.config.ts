@@ -78,12 +78,40 @@ function visitorsUnnamed(): Plugin {
   };
 }
 
+const FROM_MARKDOWN = /mdast-util-from-markdown[\\/]lib[\\/]index\.js$/;
+const EVENT_CONTEXT = /\{\s*\.\.\.context,\s*sliceSerialize: events\[index\]\[2\]\.sliceSerialize\s*\}/g;
+
+// The step that turns the parser's events into a syntax tree gave each handler call a copy
+// of its context, made for every event: a long document has millions, and the copies were
+// a large share of the garbage collected while it was read. No handler keeps its context or
+// sets anything on it, so one context is given to all, with the event's text reader set.
+function oneEventContext(): Plugin {
+  return {
+    name: "quillora-one-event-context",
+    transform(code, id) {
+      if (!FROM_MARKDOWN.test(id)) return null;
+      let found = 0;
+      const patched = code.replace(EVENT_CONTEXT, () => {
+        found++;
+        return "withSliceSerialize(context, events[index][2].sliceSerialize)";
+      });
+      if (found !== 3) throw new Error(`mdast-util-from-markdown: expected its 3 event contexts, found ${found}`);
+      const helper = `function withSliceSerialize(context, sliceSerialize) {
+  context.sliceSerialize = sliceSerialize;
+  return context;
+}
+`;
+      return { code: helper + patched, map: null };
+    },
+  };
+}
+
 // The program's web view is Chromium 102 (Qt 6.4); keep the output runnable there.
 export default defineConfig({
   root: "ui",
   base: "./",
   esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce(), visitorsUnnamed()],
+  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce(), visitorsUnnamed(), oneEventContext()],
   build: {
     target: "chrome102",
     outDir: "dist",
