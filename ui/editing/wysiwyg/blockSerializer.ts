@@ -111,6 +111,8 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   let sourceAt = new Map<number, SourceBlock>();
   const readAs = new WeakMap<Node, SourceBlock>();
   let loadedDefinitions: readonly Node[] = [];
+  // Blocks that preparing found kept as read or wrote, with their neighbours then.
+  const settled = new WeakSet<Node>();
 
   function definitionsIn(block: Node): readonly Node[] {
     let found = definitionsOfBlock.get(block);
@@ -255,6 +257,38 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     return read.endsWithLineFeed && !markdown.endsWith("\n") ? `${markdown}\n` : markdown;
   }
 
+  /**
+   * The blocks of `blocks` from the first to the last one that preparing has not settled
+   * yet, with the block before them and any run of lists they are in; null when all are
+   * settled.
+   */
+  function unsettledStretch(blocks: readonly Node[]): readonly Node[] | null {
+    let first = blocks.findIndex((block) => !settled.has(block));
+    if (first < 0) return null;
+    let last = blocks.length - 1;
+    while (settled.has(blocks[last])) last--;
+    first = Math.max(0, first - 1);
+    while (first > 0 && LISTS.has(blocks[first].type.name) && LISTS.has(blocks[first - 1].type.name)) first--;
+    while (last < blocks.length - 1 && LISTS.has(blocks[last].type.name) && LISTS.has(blocks[last + 1].type.name)) last++;
+    return blocks.slice(first, last + 1);
+  }
+
+  // Preparing a document read from its source looks only at the blocks placed or changed
+  // since it last ran, and their neighbours: it runs after every part of a long document
+  // is placed and after edits, and walking every block each time made it cost more with
+  // every part. What it leaves out is still written correctly by `serialize`.
+  function prepareFromSource(doc: Node, hasTime: () => boolean): boolean {
+    const blocks = writtenBlocksOf(doc);
+    const stretch = unsettledStretch(blocks);
+    if (!stretch) return true;
+    const toWrite = piecesOf(stretch)
+      .filter((piece) => !piece.source)
+      .map((piece) => piece.group);
+    const done = toWrite.length === 0 || writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
+    if (done) stretch.forEach((block) => settled.add(block));
+    return done;
+  }
+
   // The empty paragraph the editor keeps at the end comes out of the serialiser as a blank
   // line; blank lines at the end of Markdown mean nothing, so the text ends with one line feed.
   function serializeWhole(doc: Node): string {
@@ -271,11 +305,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       return markdown === "" || markdown.endsWith("\n") ? markdown.replace(/\n{2,}$/, "\n") : `${markdown}\n`;
     },
     prepare(doc, hasTime) {
-      if (source) {
-        const blocks = writtenBlocksOf(doc);
-        const toWrite = piecesOf(blocks).filter((piece) => !piece.source).map((piece) => piece.group);
-        return writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
-      }
+      if (source) return prepareFromSource(doc, hasTime);
       const groups = groupsOf(doc);
       if (!groups) return true;
       return writeMissing(doc, groups, GROUPS_PER_IDLE_CALL, hasTime);
