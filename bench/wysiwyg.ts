@@ -1,7 +1,7 @@
 // Figures of the Markdown editor inside the real program, under the current X display
 // (run with: xvfb-run -a -s "-screen 0 1280x800x24" npx vite-node bench/wysiwyg.ts):
 //  - time to the first screen: from the Ctrl+O key press to the editable document showing
-//    the first section of a 100 KiB, 1 MiB and 5 MiB Markdown file;
+//    the first section of a 100 KiB, 1 MiB and 5 MiB Markdown file, laid out;
 //  - time to the whole document: from the key press until the editor is no longer busy
 //    reading the document and every block is in place (drawn, or while far from the
 //    visible part held undrawn within one box per run), with the longest main-thread task
@@ -48,7 +48,12 @@ async function timesToEditable(app: Quillora, sandbox: Sandbox, path: string, bl
       const poll = () => {
         const shown = document.querySelector(".editor-content .ProseMirror[contenteditable=true]");
         const doc = shown === before ? null : shown;
-        if (pressedAt && !firstScreenMs && doc?.querySelector("h2")?.textContent === "Section 1") firstScreenMs = performance.now() - pressedAt;
+        if (pressedAt && !firstScreenMs && doc?.querySelector("h2")?.textContent === "Section 1") {
+          // Laid out before it is timed: this frame's layout is still to come unless the
+          // editor's own work forced it already, and the figure must not depend on which.
+          void doc.getBoundingClientRect();
+          firstScreenMs = performance.now() - pressedAt;
+        }
         if (firstScreenMs && doc && !doc.hasAttribute("aria-busy") && doc.children.length >= count) {
           const wholeMs = performance.now() - pressedAt;
           // Long tasks are reported a moment after they end.
