@@ -81,9 +81,7 @@ export const headingIdsPlugin = $prose(
     new Plugin<boolean>({
       key,
       state: {
-        // The loaded document has its ids already (see `headingIdsOnLoad`); an editor made
-        // with a document that lacks them works them out as it starts.
-        init: (_config, state) => wrongHeadingIds(state.doc).length > 0,
+        init: () => true,
         apply: (tr, pending) => {
           if (tr.getMeta(key)) return false;
           // The ids of a document read in parts are worked out once, when its last part is placed.
