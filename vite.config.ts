@@ -82,9 +82,9 @@ const FROM_MARKDOWN = /mdast-util-from-markdown[\\/]lib[\\/]index\.js$/;
 const EVENT_CONTEXT = /\{\s*\.\.\.context,\s*sliceSerialize: events\[index\]\[2\]\.sliceSerialize\s*\}/g;
 
 // The step that turns the parser's events into a syntax tree gave each handler call a copy
-// of its context, made for every event: a long document has millions, and the copies were
-// a large share of the garbage collected while it was read. No handler keeps its context or
-// sets anything on it, so one context is given to all, with the event's text reader set.
+// of its context, made for every event (a 1 MiB document has about a million), and making
+// the copies was most of that step's time. No handler keeps its context or sets anything on
+// it, so one context is given to all, with the event's text reader set.
 function oneEventContext(): Plugin {
   return {
     name: "quillora-one-event-context",
