@@ -31,6 +31,18 @@ function katexOnDemand(): Plugin {
   };
 }
 
+// `code` with every match of the global `pattern` replaced, once there are `expected` of
+// them: a new version of a patched package fails the build instead of going unpatched.
+function replaceCounted(code: string, pattern: RegExp, replacement: string, expected: number, what: string): string {
+  let found = 0;
+  const patched = code.replace(pattern, () => {
+    found++;
+    return replacement;
+  });
+  if (found !== expected) throw new Error(`${what}, found ${found}`);
+  return patched;
+}
+
 const MILKDOWN_TRANSFORMER = /@milkdown[\\/]transformer[\\/]lib[\\/]index\.js$/;
 const SCHEMA_TYPE_LIST = /Object\.values\(\{\s*\.\.\.this\.schema\.nodes,\s*\.\.\.this\.schema\.marks\s*\}\)/g;
 
@@ -42,12 +54,7 @@ function schemaTypeListOnce(): Plugin {
     name: "quillora-schema-type-list-once",
     transform(code, id) {
       if (!MILKDOWN_TRANSFORMER.test(id)) return null;
-      let found = 0;
-      const patched = code.replace(SCHEMA_TYPE_LIST, () => {
-        found++;
-        return "schemaTypeList(this.schema)";
-      });
-      if (found !== 2) throw new Error(`@milkdown/transformer: expected its 2 schema type lists, found ${found}`);
+      const patched = replaceCounted(code, SCHEMA_TYPE_LIST, "schemaTypeList(this.schema)", 2, "@milkdown/transformer: expected its 2 schema type lists");
       const helper = `const schemaTypeLists = new WeakMap();
 function schemaTypeList(schema) {
   let list = schemaTypeLists.get(schema);
@@ -90,12 +97,13 @@ function oneEventContext(): Plugin {
     name: "quillora-one-event-context",
     transform(code, id) {
       if (!FROM_MARKDOWN.test(id)) return null;
-      let found = 0;
-      const patched = code.replace(EVENT_CONTEXT, () => {
-        found++;
-        return "withSliceSerialize(context, events[index][2].sliceSerialize)";
-      });
-      if (found !== 3) throw new Error(`mdast-util-from-markdown: expected its 3 event contexts, found ${found}`);
+      const patched = replaceCounted(
+        code,
+        EVENT_CONTEXT,
+        "withSliceSerialize(context, events[index][2].sliceSerialize)",
+        3,
+        "mdast-util-from-markdown: expected its 3 event contexts",
+      );
       const helper = `function withSliceSerialize(context, sliceSerialize) {
   context.sliceSerialize = sliceSerialize;
   return context;
