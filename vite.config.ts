@@ -114,12 +114,46 @@ function oneEventContext(): Plugin {
   };
 }
 
+const PROSEMIRROR_VIEW = /prosemirror-view[\\/]dist[\\/]index\.js$/;
+const DECORATION_SET_MADE = /this\.children = children\.length \? children : none;/g;
+const CHILD_INLINE_SCAN = /(?<=let start = offset \+ 1, end = start \+ node\.content\.size;\s*)for \(let i = 0; i < this\.local\.length; i\+\+\) \{/g;
+
+// When the view is brought up to date, each top-level block asks the document's decoration
+// set for its own share, and the set looked through all its local decorations for inline
+// ones reaching into the block: about 1 ms per key in a 1 MiB document, where the
+// decorations on top-level blocks are all node decorations. A set is never changed once
+// made, so it notes at birth whether it holds any inline decoration and skips the search
+// when not.
+function decorationsForBlocksWithoutSearch(): Plugin {
+  return {
+    name: "quillora-decorations-for-blocks-without-search",
+    transform(code, id) {
+      if (!PROSEMIRROR_VIEW.test(id)) return null;
+      const noted = replaceCounted(
+        code,
+        DECORATION_SET_MADE,
+        "this.children = children.length ? children : none;\n        this.holdsInline = this.local.some(InlineType.is);",
+        1,
+        "prosemirror-view: expected the decoration set's constructor",
+      );
+      const patched = replaceCounted(
+        noted,
+        CHILD_INLINE_SCAN,
+        "for (let i = 0, count = this.holdsInline ? this.local.length : 0; i < count; i++) {",
+        1,
+        "prosemirror-view: expected the search for inline decorations of a child",
+      );
+      return { code: patched, map: null };
+    },
+  };
+}
+
 // The program's web view is Chromium 102 (Qt 6.4); keep the output runnable there.
 export default defineConfig({
   root: "ui",
   base: "./",
   esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce(), visitorsUnnamed(), oneEventContext()],
+  plugins: [linearEditMap(), katexOnDemand(), schemaTypeListOnce(), visitorsUnnamed(), oneEventContext(), decorationsForBlocksWithoutSearch()],
   build: {
     target: "chrome102",
     outDir: "dist",
