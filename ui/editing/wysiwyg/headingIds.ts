@@ -6,7 +6,7 @@ import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
-import { placedPart } from "./loading/progressiveLoading";
+import { isLoading, placedPart } from "./loading/progressiveLoading";
 import { stepsTouch } from "./stepsTouch";
 
 /** The id a heading's text gives: lower-cased, trimmed, every run of white space a hyphen-minus. */
@@ -67,7 +67,17 @@ function wrongHeadingIds(doc: ProseNode): { node: ProseNode; pos: number; id: st
     .filter(({ node, id }) => id !== node.attrs.id);
 }
 
-const key = new PluginKey<boolean>("QUILLORA_HEADING_IDS");
+interface HeadingIdsState {
+  /** The ids are to be worked out again at the next update. */
+  pending: boolean;
+  /**
+   * A heading changed while the document was still being read in parts: the parts placed
+   * after it got their ids from headings counted before the change.
+   */
+  changedWhileLoading: boolean;
+}
+
+const key = new PluginKey<HeadingIdsState>("QUILLORA_HEADING_IDS");
 
 /**
  * Keeps heading ids up to date. The ids are worked out again only after a change that
@@ -78,21 +88,25 @@ const key = new PluginKey<boolean>("QUILLORA_HEADING_IDS");
  */
 export const headingIdsPlugin = $prose(
   () =>
-    new Plugin<boolean>({
+    new Plugin<HeadingIdsState>({
       key,
       state: {
-        init: () => true,
-        apply: (tr, pending) => {
-          if (tr.getMeta(key)) return false;
-          // The ids of a document read in parts are worked out once, when its last part is placed.
+        init: () => ({ pending: true, changedWhileLoading: false }),
+        apply: (tr, { pending, changedWhileLoading }, oldState) => {
+          if (tr.getMeta(key)) return { pending: false, changedWhileLoading };
+          // The parts of a document read in parts are placed with their ids in place. Once
+          // the last is placed, the ids are worked out again over the whole document only
+          // when a heading changed meanwhile: a walk of every block in the load's last task.
           const placed = placedPart(tr);
-          if (placed !== undefined) return pending || !placed;
-          return pending || (tr.docChanged && touchesHeading(tr));
+          if (placed === true) return { pending, changedWhileLoading };
+          if (placed === false) return { pending: pending || changedWhileLoading, changedWhileLoading: false };
+          const touched = tr.docChanged && touchesHeading(tr);
+          return { pending: pending || touched, changedWhileLoading: changedWhileLoading || (touched && isLoading(oldState)) };
         },
       },
       view: (view) => {
         const sync = () => {
-          if (view.composing || !key.getState(view.state)) return;
+          if (view.composing || !key.getState(view.state)?.pending) return;
           const tr = headingIdTransaction(view.state);
           view.dispatch((tr ?? view.state.tr).setMeta(key, true).setMeta("addToHistory", false));
         };

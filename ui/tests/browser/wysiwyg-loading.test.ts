@@ -47,3 +47,42 @@ describe("a long document read in parts", () => {
     expect(written).toBe(`${text.trimEnd()}${ADDED}\n`);
   }, 120_000);
 });
+
+// Two headings of the same text far apart: the second takes "-#2" while the first keeps its text.
+function twoHeadingsFarApart(): string {
+  const paragraphs = Array.from({ length: 6000 }, (_, index) => `Paragraph ${index} of the filler between the two headings, long enough to be read in many parts.`);
+  return `# Dup\n\nFirst.\n\n${paragraphs.join("\n\n")}\n\n# Dup\n\nThe end.\n`;
+}
+
+describe("heading ids of a long document read in parts", () => {
+  it.each([
+    { edit: "", ids: ["dup", "dup-#2"] },
+    // Typed once parts after the head are placed and before the last: those placed later
+    // counted the first heading's old id.
+    { edit: "X", ids: ["xdup", "dup"] },
+  ])("are those the whole document gives, with $edit typed into the first heading while it loads", async ({ edit, ids }) => {
+    const app = await start({ cliPath: "/d/long.md", files: { "/d/long.md": { text: twoHeadingsFarApart() } } });
+    if (edit) {
+      await app.page.waitForFunction((selector: string) => (document.querySelector(`${selector}[aria-busy]`)?.children.length ?? 0) > 100, { polling: 10, timeout: 60_000 }, EDITOR);
+      await app.page.focus(EDITOR);
+      await app.pressCtrl("Home");
+      await app.page.keyboard.type(edit);
+      expect(await app.page.$(`${EDITOR}[aria-busy]`), "the document was read whole before the edit").not.toBeNull();
+    }
+    await app.page.waitForSelector(`${EDITOR}:not([aria-busy])`, { timeout: 60_000 });
+    await app.page.focus(EDITOR);
+    const shownIds: string[] = [];
+    // Each heading is drawn once the caret goes to its end of the document.
+    for (const [key, followedBy] of [["Home", "First."], ["End", "The end."]]) {
+      await app.pressCtrl(key);
+      const heading = await app.page.waitForFunction(
+        (selector: string, text: string) => [...document.querySelectorAll(`${selector} h1`)].find((h1) => h1.nextElementSibling?.textContent === text),
+        {},
+        EDITOR,
+        followedBy,
+      );
+      shownIds.push(await heading.evaluate((h1) => (h1 as Element).id));
+    }
+    expect(shownIds).toEqual(ids);
+  }, 120_000);
+});
