@@ -75,13 +75,13 @@ describe("heading ids of a long document read in parts", () => {
     // Each heading is drawn once the caret goes to its end of the document.
     for (const [key, followedBy] of [["Home", "First."], ["End", "The end."]]) {
       await app.pressCtrl(key);
-      const heading = await app.page.waitForFunction(
-        (selector: string, text: string) => [...document.querySelectorAll(`${selector} h1`)].find((h1) => h1.nextElementSibling?.textContent === text),
+      const id = await app.page.waitForFunction(
+        (selector: string, text: string) => [...document.querySelectorAll(`${selector} h1`)].find((h1) => h1.nextElementSibling?.textContent === text)?.id,
         {},
         EDITOR,
         followedBy,
       );
-      shownIds.push(await heading.evaluate((h1) => (h1 as Element).id));
+      shownIds.push((await id.jsonValue()) ?? "");
     }
     expect(shownIds).toEqual(ids);
   }, 120_000);
