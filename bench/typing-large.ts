@@ -5,7 +5,9 @@
 // the same 200 keys in bursts of 20 with a 400 ms pause after each (so that every pause
 // brings a change report). Reports the keystroke-to-paint median and 95th percentile and
 // the longest main-thread task while typing and for 1 s after (and, apart, while the view
-// went to the middle before the first key).
+// went to the middle before the first key). A key's paint waits for the next frame of the
+// 60 Hz frame clock, up to 16.7 ms whatever the document: a 20 KiB document ("20,1024")
+// shows what that wait alone gives.
 // QUILLORA_BENCH_SIZES_KIB (for example "100,1024") measures other sizes;
 // QUILLORA_BENCH_PROFILE=dir writes each run's CPU profile there (open it in DevTools)
 // and prints the functions that took most of the main thread's time.
