@@ -116,10 +116,14 @@ function read(markdown: string) {
   });
   const doc = docOf(...units.map((unit) => unit.nodes[0]));
   const whole = wholeSerializer();
-  const serializer = createBlockSerializer(whole.serialize, separator);
-  serializer.keepSource(doc, documentSource(doc, markdown, units));
+  const newSerializer = () => {
+    const serializer = createBlockSerializer(whole.serialize, separator);
+    serializer.keepSource(doc, documentSource(doc, markdown, units));
+    return serializer;
+  };
+  const serializer = newSerializer();
   whole.calls.length = 0;
-  return { doc, serializer, calls: whole.calls, blocks: units.map((unit) => unit.nodes[0]) };
+  return { doc, serializer, newSerializer, calls: whole.calls, blocks: units.map((unit) => unit.nodes[0]) };
 }
 
 describe("the block serialiser given the source", () => {
@@ -281,6 +285,70 @@ describe("the block serialiser given the source, over a long series of changes",
         change(step, blocks.length);
         if (random() < 0.4) prepareSome();
         if (random() < 0.6) expect(serializer.serialize(current()), log.join("; ")).toBe(wholeText(current()));
+      }
+    },
+  );
+});
+
+describe("the block serialiser given the source, writing only around each change", () => {
+  // Written as read unless changed, so that what is kept as read and what is written anew
+  // tell apart, with one to three line feeds between blocks, and at times a fence left
+  // open at the end.
+  const forms = [(text: string) => `p:${text}`, (text: string) => `- ${text}`, (text: string) => `\`\`\`\n${text}\n\`\`\``, (text: string) => `    ${text}`];
+
+  it.each(Array.from({ length: 40 }, (_, seed) => seed))(
+    "writes what it writes for the whole document after every change of series %i: edits, blocks typed back, moves, undos",
+    (seed) => {
+      const random = seeded(seed + 101);
+      const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
+      const count = 8 + Math.floor(random() * 30);
+      let markdown = random() < 0.3 ? "\n" : "";
+      for (let index = 0; index < count; index++) markdown += pick(forms)(`t${index}`) + pick(["\n", "\n\n", "\n\n", "\n\n\n"]);
+      if (random() < 0.3) markdown = markdown.trimEnd();
+      if (random() < 0.3) markdown += `${markdown.endsWith("\n") ? "" : "\n"}\`\`\`\nleft open\n`;
+      const { doc, serializer, newSerializer, blocks: readBlocks } = read(markdown);
+      // Written after a document with no blocks, every block is written: the reference.
+      const reference = newSerializer();
+      const writtenWhole = (current: Node) => {
+        reference.serialize(docOf());
+        return reference.serialize(current);
+      };
+      expect(serializer.serialize(doc)).toBe(markdown);
+
+      let blocks = [...readBlocks];
+      const history: Node[][] = [];
+      const log: string[] = [];
+      const types = [paragraph, bullet_list, code_block];
+      for (let step = 0; step < 60; step++) {
+        history.push(blocks);
+        blocks = blocks.slice();
+        const at = Math.floor(random() * blocks.length);
+        const r = random();
+        if (r < 0.3) {
+          blocks[at] = block(pick(types), `e${step}`);
+          log.push(`edit ${at}`);
+        } else if (r < 0.4) {
+          blocks.splice(at, 0, block(pick(types), `n${step}`));
+          log.push(`insert ${at}`);
+        } else if (r < 0.5 && blocks.length > 1) {
+          blocks.splice(at, 1);
+          log.push(`delete ${at}`);
+        } else if (r < 0.65) {
+          blocks = pick(history).slice();
+          log.push("undo");
+        } else if (r < 0.8) {
+          const again = random() < 0.5 ? (readBlocks[at] ?? pick(readBlocks)) : pick(readBlocks);
+          blocks[at] = again.type.create(null, again.content);
+          log.push(`typed back ${at}`);
+        } else if (blocks.length > 1) {
+          const [moved] = blocks.splice(at, 1);
+          blocks.splice(Math.floor(random() * blocks.length), 0, moved);
+          log.push(`move ${at}`);
+        }
+        if (random() < 0.7) {
+          const current = docOf(...blocks);
+          expect(serializer.serialize(current), log.join("; ")).toBe(writtenWhole(current));
+        }
       }
     },
   );

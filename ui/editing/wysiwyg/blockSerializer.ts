@@ -76,6 +76,33 @@ interface Piece {
   source: SourceBlock | null;
 }
 
+/** The blocks of a piece, the block read when they are written as that, and where they start among the document's blocks. */
+interface BlockPiece {
+  group: Node[];
+  source: SourceBlock | null;
+  first: number;
+}
+
+/**
+ * A document as last written from its source: its blocks, the block each was read as, the
+ * Markdown, and where the text of each block's piece starts and ends in it.
+ */
+interface Layout {
+  blocks: readonly Node[];
+  sources: (SourceBlock | null)[];
+  markdown: string;
+  starts: Int32Array;
+  ends: Int32Array;
+}
+
+/** Blocks from `from` to `to` to write between the pieces `left` and `right` (null at the document's ends). */
+interface Stretch {
+  from: number;
+  to: number;
+  left: Piece | null;
+  right: Piece | null;
+}
+
 const BLANK_LINE = /\n[ \t]*\n/;
 const WHITE_SPACE = /^\s*$/;
 
@@ -103,6 +130,9 @@ function joint(left: Piece, right: Piece): string {
  * by `serialize`. A block is written anew anyway where its source would mean something
  * else in its new place: lists next to each other (their markers keep them apart), code
  * indented after a list, a fence left open at the end of the text with blocks after it.
+ * After a change, such a document is written from the Markdown written before it: only
+ * the blocks around the change are looked at, so that each change report of a long
+ * document does not cost a walk through all of its blocks.
  */
 export function createBlockSerializer(serialize: DocumentSerializer, separator: Separator): BlockSerializer {
   const written = new WeakMap<Node, Written>();
@@ -113,6 +143,8 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   let loadedDefinitions: readonly Node[] = [];
   // Blocks that preparing found kept as read or wrote, with their neighbours then.
   const settled = new WeakSet<Node>();
+  // The document last written from its source, while it holds no link definition.
+  let lastLayout: Layout | null = null;
 
   function definitionsIn(block: Node): readonly Node[] {
     let found = definitionsOfBlock.get(block);
@@ -181,27 +213,35 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   }
 
   /**
-   * The block each block of `blocks` was read as, or null. A changed block may have been
-   * changed back (typed and deleted) or only given another heading id or list label: it
-   * counts as read when it holds what the block read next to its neighbours held.
+   * Finds the block read for each block of `blocks` from `from` to `to` that `found` has none
+   * for. A changed block may have been changed back (typed and deleted) or only given
+   * another heading id or list label: it counts as read when it holds what the block read
+   * next to its neighbours held, and no other block is that one (`takenOutside`, for the
+   * blocks outside the range).
    */
-  function sourcesOf(blocks: readonly Node[]): (SourceBlock | null)[] {
-    const found = blocks.map((block) => readAs.get(block) ?? null);
-    const taken = new Set(found.map((block) => block?.index));
-    blocks.forEach((block, index) => {
-      if (found[index]) return;
+  function matchSources(blocks: readonly Node[], found: (SourceBlock | null)[], from: number, to: number, takenOutside: (index: number) => boolean): void {
+    const taken = new Set<number>();
+    for (let index = from; index < to; index++) if (found[index]) taken.add(found[index]!.index);
+    for (let index = from; index < to; index++) {
+      if (found[index]) continue;
       const previous = index === 0 ? -1 : found[index - 1]?.index;
       const next = found[index + 1]?.index;
       for (const candidate of [previous === undefined ? undefined : previous + 1, next === undefined ? undefined : next - 1]) {
         const read = candidate === undefined ? undefined : sourceAt.get(candidate);
-        if (read && !taken.has(read.index) && sameBlock(read.node, block)) {
+        if (read && !taken.has(read.index) && sameBlock(read.node, blocks[index]) && !takenOutside(read.index)) {
           found[index] = read;
           taken.add(read.index);
-          readAs.set(block, read);
+          readAs.set(blocks[index], read);
           break;
         }
       }
-    });
+    }
+  }
+
+  /** The block each block of `blocks` was read as, or null (see `matchSources`). */
+  function sourcesOf(blocks: readonly Node[]): (SourceBlock | null)[] {
+    const found = blocks.map((block) => readAs.get(block) ?? null);
+    matchSources(blocks, found, 0, blocks.length, () => false);
     return found;
   }
 
@@ -216,45 +256,177 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     return !(indentedCode && index > 0 && CONTINUED_BY_INDENTED.has(blocks[index - 1].type.name) && !readAfterPrevious);
   }
 
-  /** The pieces the document is written in: blocks kept as read, and groups to write. */
-  function piecesOf(blocks: readonly Node[]): { group: Node[]; source: SourceBlock | null }[] {
-    const sources = sourcesOf(blocks);
-    const kept = blocks.map((_, index) => keepsSource(blocks, sources, index));
-    const pieces: { group: Node[]; source: SourceBlock | null }[] = [];
-    let first = 0;
-    for (const group of blockGroups(blocks)) {
+  /**
+   * The pieces the blocks from `from` to `to` are written in: blocks kept as read, and
+   * groups to write. No run of lists may cross either end.
+   */
+  function piecesIn(blocks: readonly Node[], sources: readonly (SourceBlock | null)[], from: number, to: number): BlockPiece[] {
+    const pieces: BlockPiece[] = [];
+    let first = from;
+    for (const group of blockGroups(blocks.slice(from, to))) {
       const keptAsRead = group.every((_, offset) => {
         const index = first + offset;
-        return kept[index] && (offset === 0 || sources[index]!.index === sources[index - 1]!.index + 1);
+        return keepsSource(blocks, sources, index) && (offset === 0 || sources[index]!.index === sources[index - 1]!.index + 1);
       });
-      if (keptAsRead) group.forEach((block, offset) => pieces.push({ group: [block], source: sources[first + offset] }));
-      else pieces.push({ group, source: null });
+      if (keptAsRead) group.forEach((block, offset) => pieces.push({ group: [block], source: sources[first + offset], first: first + offset }));
+      else pieces.push({ group, source: null, first });
       first += group.length;
     }
     return pieces;
   }
 
-  function serializeFromSource(doc: Node, read: DocumentSource): string {
+  /** The pieces the document is written in: blocks kept as read, and groups to write. */
+  function piecesOf(blocks: readonly Node[]): BlockPiece[] {
+    return piecesIn(blocks, sourcesOf(blocks), 0, blocks.length);
+  }
+
+  /**
+   * Writes the blocks from `from` to `to` of `layout` between the pieces `left` and `right`
+   * written around them (null at the document's ends), with the text that joins them to
+   * those, and notes in `layout` where each block's text lands, the stretch starting at
+   * `at` in the document's Markdown. `context` holds the document's link definitions.
+   */
+  function writeStretch(doc: Node, layout: Layout, stretch: Stretch, at: number, context: readonly Node[]): string {
+    const read = source!;
+    const { from, to, left, right } = stretch;
+    const pieces = piecesIn(layout.blocks, layout.sources, from, to);
+    writeMissing(
+      doc,
+      pieces.filter((piece) => !piece.source).map((piece) => piece.group),
+      GROUPS_PER_CALL,
+      () => true,
+      context,
+    );
+    const texts: Piece[] = pieces.map((piece) => ({ text: piece.source ? piece.source.text : written.get(piece.group[0])!.markdown, source: piece.source }));
+    const first = texts.find((piece) => piece.text !== "") ?? right;
+    const parts: string[] = [];
+    let length = at;
+    const add = (text: string) => {
+      parts.push(text);
+      length += text.length;
+    };
+    if (!left && first) add(first.source?.index === 0 ? read.before : WHITE_SPACE.test(read.before) ? read.before.replace(/[ \t]+$/, "") : "");
+    let previous = left;
+    pieces.forEach((piece, index) => {
+      const current = texts[index];
+      if (current.text !== "") {
+        if (previous) add(joint(previous, current));
+        previous = current;
+      }
+      const start = length;
+      add(current.text);
+      layout.starts.fill(start, piece.first, piece.first + piece.group.length);
+      layout.ends.fill(length, piece.first, piece.first + piece.group.length);
+    });
+    if (right) {
+      if (previous) add(joint(previous, right));
+    } else if (previous) {
+      // The text ends as it did while its last block is the one read; a new last block ends
+      // with a line feed, as the serialiser writes.
+      add(previous.source && WHITE_SPACE.test(read.end) ? read.end : "\n");
+    }
+    return parts.join("");
+  }
+
+  // A block read, alone in its group and kept as read wherever it stands, so that what is
+  // written for it and around it does not depend on its neighbours.
+  function isAnchor(block: Node): boolean {
+    const read = readAs.get(block);
+    return read !== undefined && !read.open && read.text !== "" && !LISTS.has(block.type.name) && block.type.name !== "code_block";
+  }
+
+  /**
+   * Whether a block outside the stretch from `from` to `to`, not matched to a block read,
+   * may now be: one that a block of the stretch was before the change (`before`) and none
+   * of it is now, when the block stands next to the one read before or after it (see
+   * `matchSources`). Matching every block again finds it then.
+   */
+  function mayTakeFreed(blocks: readonly Node[], sources: readonly (SourceBlock | null)[], from: number, to: number, before: readonly (SourceBlock | null)[]): boolean {
+    const held = new Set(sources.slice(from, to).map((read) => read?.index));
+    const freed = before.filter((read) => read !== null && !held.has(read.index)).map((read) => read!);
+    if (freed.length === 0) return false;
+    const outside = (at: number) => at < from || at >= to;
+    return blocks.some((block, at) => {
+      if (sources[at] || !outside(at)) return false;
+      const previous = at === 0 ? -1 : sources[at - 1]?.index;
+      const next = sources[at + 1]?.index;
+      return freed.some((read) => (previous !== undefined && read.index === previous + 1) || (next !== undefined && read.index === next - 1) ? sameBlock(read.node, block) : false);
+    });
+  }
+
+  const pieceOf = (block: Node): Piece => ({ text: readAs.get(block)!.text, source: readAs.get(block)! });
+
+  function withFinalLineFeed(markdown: string): string {
+    // A block read up to the end of the text has the final line feed in its source.
+    return source!.endsWithLineFeed && markdown !== "" && !markdown.endsWith("\n") ? `${markdown}\n` : markdown;
+  }
+
+  function serializeFromSource(doc: Node): string {
     const blocks = writtenBlocksOf(doc);
+    const aroundChange = lastLayout && serializeAroundChange(doc, blocks, lastLayout);
+    if (aroundChange) {
+      lastLayout = aroundChange;
+      return aroundChange.markdown;
+    }
+    lastLayout = null;
     const definitions = blocks.flatMap(definitionsIn);
     if (!sameNodes(definitions, loadedDefinitions)) return serializeWhole(doc);
-    const pieces = piecesOf(blocks);
-    const toWrite = pieces.filter((piece) => !piece.source).map((piece) => piece.group);
-    writeMissing(doc, toWrite, GROUPS_PER_CALL, () => true, definitions);
-    const texts: Piece[] = pieces
-      .map((piece) => ({ text: piece.source ? piece.source.text : written.get(piece.group[0])!.markdown, source: piece.source }))
-      .filter((piece) => piece.text !== "");
-    if (texts.length === 0) return "";
-    const first = texts[0];
-    const start = first.source?.index === 0 ? read.before : WHITE_SPACE.test(read.before) ? read.before.replace(/[ \t]+$/, "") : "";
-    // The text ends as it did while its last block is the one read; a new last block ends
-    // with a line feed, as the serialiser writes.
-    const end = texts[texts.length - 1].source && WHITE_SPACE.test(read.end) ? read.end : "\n";
-    let markdown = start + first.text;
-    for (let index = 1; index < texts.length; index++) markdown += joint(texts[index - 1], texts[index]) + texts[index].text;
-    markdown += end;
-    // A block read up to the end of the text has the final line feed in its source.
-    return read.endsWithLineFeed && !markdown.endsWith("\n") ? `${markdown}\n` : markdown;
+    const layout: Layout = { blocks, sources: sourcesOf(blocks), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length) };
+    layout.markdown = withFinalLineFeed(writeStretch(doc, layout, { from: 0, to: blocks.length, left: null, right: null }, 0, definitions));
+    // With link definitions, a change to one block may change how any other is written.
+    if (definitions.length === 0) lastLayout = layout;
+    return layout.markdown;
+  }
+
+  /**
+   * Writes `blocks` from the Markdown written last (`previous`) for the same document
+   * before a change, writing anew only the blocks between the nearest anchors (see
+   * `isAnchor`) around the blocks that changed. Null when a changed block holds a link
+   * definition.
+   */
+  function serializeAroundChange(doc: Node, blocks: readonly Node[], previous: Layout): Layout | null {
+    const before = previous.blocks;
+    const shortest = Math.min(blocks.length, before.length);
+    let head = 0;
+    while (head < shortest && blocks[head] === before[head]) head++;
+    let tail = 0;
+    while (tail < shortest - head && blocks[blocks.length - 1 - tail] === before[before.length - 1 - tail]) tail++;
+    if (head === blocks.length && blocks.length === before.length) return previous;
+    for (let index = head; index < blocks.length - tail; index++) if (definitionsIn(blocks[index]).length > 0) return null;
+
+    let left = head - 1;
+    while (left >= 0 && !isAnchor(blocks[left])) left--;
+    let right = blocks.length - tail;
+    while (right < blocks.length && !isAnchor(blocks[right])) right++;
+    const shift = blocks.length - before.length;
+    const layout: Layout = { blocks, sources: new Array(blocks.length), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length) };
+    for (let index = 0; index <= left; index++) layout.sources[index] = previous.sources[index];
+    for (let index = left + 1; index < right; index++) layout.sources[index] = readAs.get(blocks[index]) ?? null;
+    for (let index = right; index < blocks.length; index++) layout.sources[index] = previous.sources[index - shift];
+
+    // Whether a block outside the stretch is the block read at an index: asked only when
+    // a changed block holds what a block read next to its neighbours held.
+    let takenOutside: Set<number> | null = null;
+    matchSources(blocks, layout.sources, left + 1, right, (index) => {
+      takenOutside ??= new Set(layout.sources.filter((read, at) => read && (at <= left || at >= right)).map((read) => read!.index));
+      return takenOutside.has(index);
+    });
+    if (mayTakeFreed(blocks, layout.sources, left + 1, right, previous.sources.slice(left + 1, right - shift))) return null;
+
+    const headEnd = left >= 0 ? previous.ends[left] : 0;
+    const tailStart = right < blocks.length ? previous.starts[right - shift] : previous.markdown.length;
+    const stretch = { from: left + 1, to: right, left: left >= 0 ? pieceOf(blocks[left]) : null, right: right < blocks.length ? pieceOf(blocks[right]) : null };
+    const stretchText = writeStretch(doc, layout, stretch, headEnd, []);
+    const markdown = previous.markdown.slice(0, headEnd) + stretchText + previous.markdown.slice(tailStart);
+    layout.markdown = right < blocks.length ? markdown : withFinalLineFeed(markdown);
+    layout.starts.set(previous.starts.subarray(0, left + 1));
+    layout.ends.set(previous.ends.subarray(0, left + 1));
+    const moved = headEnd + stretchText.length - tailStart;
+    for (let index = right; index < blocks.length; index++) {
+      layout.starts[index] = previous.starts[index - shift] + moved;
+      layout.ends[index] = previous.ends[index - shift] + moved;
+    }
+    return layout;
   }
 
   /**
@@ -297,7 +469,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
 
   return {
     serialize(doc) {
-      if (source) return serializeFromSource(doc, source);
+      if (source) return serializeFromSource(doc);
       const groups = groupsOf(doc);
       if (!groups) return serializeWhole(doc);
       writeMissing(doc, groups, GROUPS_PER_CALL, () => true);
@@ -312,12 +484,14 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     },
     keepSource(doc, read) {
       source = read;
+      lastLayout = null;
       sourceAt = new Map(read.blocks.map((block) => [block.index, block]));
       for (const block of read.blocks) readAs.set(block.node, block);
       loadedDefinitions = blocksOf(doc).flatMap(definitionsIn);
     },
     addSource(read, reachesEnd) {
       if (!source) return;
+      lastLayout = null;
       for (const block of read.blocks) {
         sourceAt.set(block.index, block);
         readAs.set(block.node, block);
