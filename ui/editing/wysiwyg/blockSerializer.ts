@@ -452,13 +452,20 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   function prepareFromSource(doc: Node, hasTime: () => boolean): boolean {
     const blocks = writtenBlocksOf(doc);
     const stretch = unsettledStretch(blocks);
-    if (!stretch) return true;
-    const toWrite = piecesOf(stretch)
-      .filter((piece) => !piece.source)
-      .map((piece) => piece.group);
-    const done = toWrite.length === 0 || writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
-    if (done) stretch.forEach((block) => settled.add(block));
-    return done;
+    if (stretch) {
+      const toWrite = piecesOf(stretch)
+        .filter((piece) => !piece.source)
+        .map((piece) => piece.group);
+      const done = toWrite.length === 0 || writeMissing(doc, toWrite, GROUPS_PER_IDLE_CALL, hasTime, blocks.flatMap(definitionsIn));
+      if (!done) return false;
+      stretch.forEach((block) => settled.add(block));
+    }
+    // Written once whole now, the document is written after its first change only
+    // around the change.
+    if (lastLayout || blocks.some((block) => definitionsIn(block).length > 0)) return true;
+    if (!hasTime()) return false;
+    serializeFromSource(doc);
+    return true;
   }
 
   // The empty paragraph the editor keeps at the end comes out of the serialiser as a blank
