@@ -118,7 +118,7 @@ function read(markdown: string) {
   const whole = wholeSerializer();
   const newSerializer = () => {
     const serializer = createBlockSerializer(whole.serialize, separator);
-    serializer.keepSource(doc, documentSource(doc, markdown, units));
+    serializer.keepSource(doc, documentSource(doc, markdown, units), true);
     return serializer;
   };
   const serializer = newSerializer();
@@ -262,7 +262,7 @@ describe("the block serialiser given the source, over a long series of changes",
       let pending = pendingFrom(cuts[0]);
       blocks = [...read.slice(0, cuts[0]), pending.node];
       const head = docOf(...blocks);
-      serializer.keepSource(head, documentSource(head, markdown, [...read.slice(0, cuts[0]).map((node, index) => unitOf(node, index, index)), pending.unit]));
+      serializer.keepSource(head, documentSource(head, markdown, [...read.slice(0, cuts[0]).map((node, index) => unitOf(node, index, index)), pending.unit]), false);
       [...cuts, count].forEach((from, part) => {
         if (part === 0) return;
         const begin = cuts[part - 1];

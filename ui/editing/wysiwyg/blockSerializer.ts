@@ -50,8 +50,9 @@ export interface BlockSerializer {
   /**
    * Makes the blocks of `source`, read into the loaded `doc`, written back as their source text while they are
    * unchanged, with the text between them, and the document's start and end as read.
+   * `complete` tells whether `doc` holds every block of the text, or more are added later.
    */
-  keepSource(doc: Node, source: DocumentSource): void;
+  keepSource(doc: Node, source: DocumentSource, complete: boolean): void;
   /**
    * Adds the blocks of `source`, read later than the loaded document from its text, as
    * `keepSource` does; when `reachesEnd`, they were read up to the end of the text.
@@ -145,6 +146,9 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   const settled = new WeakSet<Node>();
   // The document last written from its source, while it holds no link definition.
   let lastLayout: Layout | null = null;
+  // Whether every block of the text has been read, so that writing the document whole in
+  // idle time is done once and not again for each part added.
+  let readWhole = false;
 
   function definitionsIn(block: Node): readonly Node[] {
     let found = definitionsOfBlock.get(block);
@@ -462,7 +466,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     }
     // Written once whole now, the document is written after its first change only
     // around the change.
-    if (lastLayout || blocks.some((block) => definitionsIn(block).length > 0)) return true;
+    if (lastLayout || !readWhole || blocks.some((block) => definitionsIn(block).length > 0)) return true;
     if (!hasTime()) return false;
     serializeFromSource(doc);
     return true;
@@ -489,9 +493,10 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       if (!groups) return true;
       return writeMissing(doc, groups, GROUPS_PER_IDLE_CALL, hasTime);
     },
-    keepSource(doc, read) {
+    keepSource(doc, read, complete) {
       source = read;
       lastLayout = null;
+      readWhole = complete;
       sourceAt = new Map(read.blocks.map((block) => [block.index, block]));
       for (const block of read.blocks) readAs.set(block.node, block);
       loadedDefinitions = blocksOf(doc).flatMap(definitionsIn);
@@ -499,6 +504,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     addSource(read, reachesEnd) {
       if (!source) return;
       lastLayout = null;
+      readWhole = reachesEnd;
       for (const block of read.blocks) {
         sourceAt.set(block.index, block);
         readAs.set(block.node, block);

@@ -152,7 +152,7 @@ const deliveryTimer = $prose(
         const markdown = loaded.wholeText ?? ctx.get(defaultValueCtx);
         if (loaded.parsed && typeof markdown === "string") {
           const units = [...loaded.parsed, ...pendingUnits(delivered)];
-          loaded.serializer().keepSource(delivered, documentSource(delivered, markdown, units));
+          loaded.serializer().keepSource(delivered, documentSource(delivered, markdown, units), loaded.wholeText === null);
         }
         loaded.parsed = null;
         loaded.loading = false;
