@@ -2,6 +2,7 @@ import type { Node as ProseNode } from "@milkdown/kit/prose/model";
 import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
+import { isLoading } from "./loading/progressiveLoading";
 
 const key = new PluginKey("QUILLORA_LIST_LABELS");
 
@@ -83,7 +84,9 @@ export function listLabelTransaction(transactions: readonly Transaction[], state
  * Keeps the labels of list items (numbers of ordered items, list types) right after each
  * change. Unlike a walk of the whole document after every transaction, it looks only at
  * the top-level blocks a change touched, and not at all after a selection change; only
- * after a change it had to leave alone does the next one look at everything.
+ * after a change it had to leave alone does the next one look at everything. That look
+ * is taken in idle time when it can, once a long document has loaded: the parts placed
+ * while it loads are such changes, and the first key pressed after would pay for it.
  */
 export const listLabelsPlugin = $prose(
   () =>
@@ -97,5 +100,24 @@ export const listLabelsPlugin = $prose(
         },
       },
       appendTransaction: (transactions, _old, state) => listLabelTransaction(transactions, state, key.getState(state)),
+      view: (view) => {
+        let idle: number | undefined;
+        const catchUp = () => {
+          idle = undefined;
+          if (view.isDestroyed || !key.getState(view.state) || isLoading(view.state)) return;
+          const tr = listLabelTransaction([], view.state, true);
+          if (tr) view.dispatch(tr);
+        };
+        const schedule = () => {
+          if (idle === undefined && key.getState(view.state) && !isLoading(view.state)) idle = requestIdleCallback(catchUp);
+        };
+        schedule();
+        return {
+          update: schedule,
+          destroy: () => {
+            if (idle !== undefined) cancelIdleCallback(idle);
+          },
+        };
+      },
     }),
 );
