@@ -1,10 +1,10 @@
-import { parserCtx, serializerCtx } from "@milkdown/kit/core";
+import { parserCtx } from "@milkdown/kit/core";
 import { Plugin } from "@milkdown/kit/prose/state";
 import { $prose } from "@milkdown/kit/utils";
 import { highlightCode } from "../highlighting/grammars";
 
-// Something of each kind of Markdown the reader knows, so that it and the writer have run
-// through most of their code. Math is left out: reading a formula starts loading KaTeX, which a document
+// Something of each kind of Markdown the reader knows, so that it has run through most
+// of its code. Math is left out: reading a formula starts loading KaTeX, which a document
 // without math never needs.
 const SAMPLE = [
   "# Heading *emphasis* **strong** `code` ~~struck~~",
@@ -43,11 +43,10 @@ const CODE_SAMPLE = "function f(x) {\n  return x * 2;\n}\n";
 let warmed = false;
 
 /**
- * Reads a small sample and writes it back several times per page, one after another in
- * idle time after the first editor is made, and highlights a piece of code once: the
- * first reading and highlighting run code the engine has not compiled yet, which made
- * opening the first long document take several times longer than opening the next one.
- * Writing the sample back does the same for the first change report after an edit.
+ * Reads a small sample several times per page, one reading after another in idle time
+ * after the first editor is made, and highlights a piece of code once: the first
+ * reading and highlighting run code the engine has not compiled yet, which made opening
+ * the first long document take several times longer than opening the next one.
  */
 export const readingWarmUp = $prose((ctx) => {
   return new Plugin({
@@ -59,7 +58,7 @@ export const readingWarmUp = $prose((ctx) => {
         warmed = true;
         if (readings === 0) highlightCode(CODE_SAMPLE, "js");
         do {
-          ctx.get(serializerCtx)(ctx.get(parserCtx)(SAMPLE));
+          ctx.get(parserCtx)(SAMPLE);
           readings++;
         } while (readings < READINGS && deadline.timeRemaining() > 0);
         if (readings < READINGS) idle = requestIdleCallback(warm);
