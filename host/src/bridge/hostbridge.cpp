@@ -26,15 +26,13 @@ QString toJsonText(const QJsonValue &value)
 }
 
 // The arguments of a request: a JSON object, or nothing at all.
-std::optional<QJsonObject> parseArgs(const QString &argsJson)
+std::optional<QJsonObject> argsObject(const QJsonValue &args)
 {
-    if (argsJson.trimmed().isEmpty())
+    if (args.isUndefined() || args.isNull())
         return QJsonObject();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(argsJson.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (!args.isObject())
         return std::nullopt;
-    return document.object();
+    return args.toObject();
 }
 
 QString invalidArgs(const QString &op)
@@ -80,9 +78,9 @@ void HostBridge::forgetListeners()
     m_listeners.clear();
 }
 
-void HostBridge::request(int id, const QString &op, const QString &argsJson)
+void HostBridge::request(int id, const QString &op, const QJsonValue &args)
 {
-    QTimer::singleShot(0, this, [this, id, op, argsJson] {
+    QTimer::singleShot(0, this, [this, id, op, args] {
         const auto asyncOperation = m_asyncOperations.constFind(op);
         const auto background = m_backgroundOperations.constFind(op);
         const auto operation = m_operations.constFind(op);
@@ -91,15 +89,15 @@ void HostBridge::request(int id, const QString &op, const QString &argsJson)
             answer(id, {false, QStringLiteral("Operation not permitted: %1").arg(op)});
             return;
         }
-        const auto args = parseArgs(argsJson);
-        if (!args)
+        const auto object = argsObject(args);
+        if (!object)
             answer(id, {false, invalidArgs(op)});
         else if (asyncOperation != m_asyncOperations.constEnd())
-            dispatchAsync(id, *asyncOperation, op, *args);
+            dispatchAsync(id, *asyncOperation, op, *object);
         else if (background != m_backgroundOperations.constEnd())
-            answerInBackground(id, *background, op, *args);
+            answerInBackground(id, *background, op, *object);
         else
-            answer(id, run(*operation, op, *args));
+            answer(id, run(*operation, op, *object));
     });
 }
 

@@ -33,7 +33,8 @@ public:
     // A new document starts with no listeners.
     void forgetListeners();
 
-    Q_INVOKABLE void request(int id, const QString &op, const QString &argsJson);
+    // `args` arrive as the web channel decoded them: an object, or nothing at all.
+    Q_INVOKABLE void request(int id, const QString &op, const QJsonValue &args);
 
 Q_SIGNALS:
     // ok: json is the result as JSON text; otherwise it is the error text itself.

@@ -16,9 +16,18 @@
     window.postMessage(message, ORIGIN);
   }
 
+  // The arguments go to the host as an object, encoded as JSON once, with the message
+  // that carries them: a long text is not escaped twice.
   function send(request) {
-    if (host) host.request(request.id, request.op, request.argsJson);
-    else waiting.push(request);
+    if (!host) {
+      waiting.push(request);
+      return;
+    }
+    try {
+      host.request(request.id, request.op, request.args);
+    } catch (error) {
+      if (request.id >= 0) post({ quillora: 'response', id: request.id, ok: false, error: 'Arguments are not JSON: ' + error });
+    }
   }
 
   function isOwnMessage(event) {
@@ -32,14 +41,7 @@
     if (data === null || typeof data !== 'object' || data.quillora !== 'request') return;
     if (!Number.isInteger(data.id) || Math.abs(data.id) > 0x7fffffff) return;
     if (typeof data.op !== 'string') return;
-    let argsJson;
-    try {
-      argsJson = JSON.stringify(data.args === undefined ? {} : data.args);
-    } catch (error) {
-      post({ quillora: 'response', id: data.id, ok: false, error: 'Arguments are not JSON: ' + error });
-      return;
-    }
-    send({ id: data.id, op: data.op, argsJson: argsJson });
+    send({ id: data.id, op: data.op, args: data.args === undefined ? {} : data.args });
   });
 
   new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -65,7 +67,7 @@
     if (!address || link.target !== '_blank') return;
     if (!/^(https?:\/\/|mailto:|tel:)/.test(address)) return;
     event.preventDefault();
-    send({ id: nextOwnId--, op: 'opener_open', argsJson: JSON.stringify({ target: address }) });
+    send({ id: nextOwnId--, op: 'opener_open', args: { target: address } });
   }
 
   function watchLinks() {

@@ -1,5 +1,6 @@
 #include "assets/documentserver.h"
 #include "bridge/hostbridge.h"
+#include "jsonargs.h"
 #include "services/appservice.h"
 #include "services/fileservice.h"
 
@@ -47,7 +48,7 @@ protected:
 
     Answer ask(int id, const QString &op, const QString &argsJson = QStringLiteral("{}"))
     {
-        bridge.request(id, op, argsJson);
+        bridge.request(id, op, jsonArgs(argsJson));
         EXPECT_TRUE(answers.wait(5000)) << op.toStdString();
         if (answers.isEmpty())
             return {-1, false, {}};
@@ -79,7 +80,7 @@ TEST_F(HostBridgeTest, RefusesOperationsOutsideItsTable)
 
 TEST_F(HostBridgeTest, AnswersLaterNotDuringTheRequest)
 {
-    bridge.request(1, QStringLiteral("app_info"), QStringLiteral("{}"));
+    bridge.request(1, QStringLiteral("app_info"), QJsonObject());
     EXPECT_EQ(answers.size(), 0);
     ASSERT_TRUE(answers.wait(5000));
     const QJsonObject info = QJsonDocument::fromJson(answers.first().at(2).toString().toUtf8()).object();
@@ -133,7 +134,7 @@ TEST_F(HostBridgeTest, ABackgroundOperationRunsOffTheMainThreadWhileOthersAreAns
         release.tryAcquire(1, 10000);
         return BridgeResult::success(QStringLiteral("late"));
     });
-    bridge.request(1, QStringLiteral("slow"), QStringLiteral("{}"));
+    bridge.request(1, QStringLiteral("slow"), QJsonObject());
     const Answer quick = ask(2, QStringLiteral("app_info"));
     EXPECT_EQ(quick.id, 2);
     release.release();
@@ -176,8 +177,8 @@ TEST_F(HostBridgeTest, AnswersEveryConcurrentRequestUnderItsOwnId)
     const QString existing = QString::fromUtf8(QJsonDocument(QJsonObject{{"path", dir.path()}}).toJson());
     const QString missing = QString::fromUtf8(QJsonDocument(QJsonObject{{"path", dir.filePath("nope")}}).toJson());
     for (int id = 1; id <= 20; ++id)
-        bridge.request(id, QStringLiteral("fs_exists"), id % 2 ? existing : missing);
-    bridge.request(21, QStringLiteral("nope"), QStringLiteral("{}"));
+        bridge.request(id, QStringLiteral("fs_exists"), jsonArgs(id % 2 ? existing : missing));
+    bridge.request(21, QStringLiteral("nope"), QJsonObject());
 
     QHash<int, QString> byId;
     while (byId.size() < 21 && answers.wait(5000)) {

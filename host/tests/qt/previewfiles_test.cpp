@@ -61,7 +61,7 @@ protected:
     std::pair<bool, QString> ask(const QString &op, const QJsonObject &args)
     {
         const int id = ++lastId;
-        bridge.request(id, op, QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+        bridge.request(id, op, args);
         while (answers.size() < lastId)
             if (!answers.wait(5000))
                 return {false, QStringLiteral("no answer")};

@@ -1,4 +1,5 @@
 #include "bridge/hostbridge.h"
+#include "jsonargs.h"
 #include "services/printservice.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ protected:
     std::pair<bool, QString> ask(const QString &argsJson)
     {
         QSignalSpy answers(&bridge, &HostBridge::answered);
-        bridge.request(1, QStringLiteral("print_document"), argsJson);
+        bridge.request(1, QStringLiteral("print_document"), jsonArgs(argsJson));
         EXPECT_TRUE(answers.wait(5000));
         if (answers.isEmpty())
             return {false, {}};

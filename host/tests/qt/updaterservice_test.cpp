@@ -1,4 +1,5 @@
 #include "bridge/hostbridge.h"
+#include "jsonargs.h"
 #include "minisignsigner.h"
 #include "platform/installer.h"
 #include "services/processservice.h"
@@ -332,7 +333,7 @@ TEST_F(UpdaterServiceTest, BridgeOffersCheckDownloadWithProgressAndRestart)
     QSignalSpy restarts(&process, &quillora::ProcessService::restartRequested);
 
     const auto ask = [&](int id, const QString &op, const QString &args) -> QList<QVariant> {
-        bridge.request(id, op, args);
+        bridge.request(id, op, jsonArgs(args));
         if (!QTest::qWaitFor([&] { return !answers.isEmpty(); }, AnswerTimeoutMs))
             return {};
         return answers.takeFirst();
