@@ -291,13 +291,23 @@ describe("the block serialiser given the source, over a long series of changes",
 });
 
 describe("the block serialiser given the source, writing only around each change", () => {
+  it("writes a block that preparing found to be a block read as read at the next change, though it was written anew before", () => {
+    const { serializer } = read("p:a\n\np:b\n");
+    const [x, a, z] = ["x", "a", "z"].map((text) => block(paragraph, text));
+    serializer.prepare(docOf(x, a), () => true);
+    expect(serializer.serialize(docOf(x, a, z))).toBe("paragraph:x\n\nparagraph:a\n\nparagraph:z\n");
+    // Preparing looks at the blocks from the one before the first it has not seen: "a" first.
+    serializer.prepare(docOf(x, a, z), () => true);
+    expect(serializer.serialize(docOf(x, a, z, block(paragraph, "w")))).toBe("paragraph:x\n\np:a\n\nparagraph:z\n\nparagraph:w\n");
+  });
+
   // Written as read unless changed, so that what is kept as read and what is written anew
   // tell apart, with one to three line feeds between blocks, and at times a fence left
   // open at the end.
   const forms = [(text: string) => `p:${text}`, (text: string) => `- ${text}`, (text: string) => `\`\`\`\n${text}\n\`\`\``, (text: string) => `    ${text}`];
 
   it.each(Array.from({ length: 40 }, (_, seed) => seed))(
-    "writes what it writes for the whole document after every change of series %i: edits, blocks typed back, moves, undos",
+    "writes what it writes for the whole document after every change of series %i: edits, blocks typed back, moves, undos, preparation",
     (seed) => {
       const random = seeded(seed + 101);
       const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
@@ -344,6 +354,15 @@ describe("the block serialiser given the source, writing only around each change
           const [moved] = blocks.splice(at, 1);
           blocks.splice(Math.floor(random() * blocks.length), 0, moved);
           log.push(`move ${at}`);
+        }
+        if (random() < 0.3) {
+          // Preparing matches blocks to blocks read as writing does; both serialisers prepare alike.
+          const budget = Math.floor(random() * 4);
+          for (const prepared of [serializer, reference]) {
+            let left = budget;
+            prepared.prepare(docOf(...blocks), () => left-- > 0);
+          }
+          log.push("prepare");
         }
         if (random() < 0.7) {
           const current = docOf(...blocks);

@@ -94,6 +94,8 @@ interface Layout {
   markdown: string;
   starts: Int32Array;
   ends: Int32Array;
+  /** How many blocks had been matched to blocks read (see `matchSources`) when it was made. */
+  matches: number;
 }
 
 /** Blocks from `from` to `to` to write between the pieces `left` and `right` (null at the document's ends). */
@@ -146,6 +148,9 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
   const settled = new WeakSet<Node>();
   // The document last written from its source, while it holds no link definition.
   let lastLayout: Layout | null = null;
+  // Blocks matched to blocks read so far: preparing matches blocks too, and a layout made
+  // before such a match does not know it.
+  let matches = 0;
   // Whether every block of the text has been read, so that writing the document whole in
   // idle time is done once and not again for each part added.
   let readWhole = false;
@@ -236,6 +241,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
           found[index] = read;
           taken.add(read.index);
           readAs.set(blocks[index], read);
+          matches++;
           break;
         }
       }
@@ -375,7 +381,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     lastLayout = null;
     const definitions = blocks.flatMap(definitionsIn);
     if (!sameNodes(definitions, loadedDefinitions)) return serializeWhole(doc);
-    const layout: Layout = { blocks, sources: sourcesOf(blocks), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length) };
+    const layout: Layout = { blocks, sources: sourcesOf(blocks), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches };
     layout.markdown = withFinalLineFeed(writeStretch(doc, layout, { from: 0, to: blocks.length, left: null, right: null }, 0, definitions));
     // With link definitions, a change to one block may change how any other is written.
     if (definitions.length === 0) lastLayout = layout;
@@ -386,9 +392,10 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
    * Writes `blocks` from the Markdown written last (`previous`) for the same document
    * before a change, writing anew only the blocks between the nearest anchors (see
    * `isAnchor`) around the blocks that changed. Null when a changed block holds a link
-   * definition.
+   * definition, or when preparing has matched blocks since `previous` was made.
    */
   function serializeAroundChange(doc: Node, blocks: readonly Node[], previous: Layout): Layout | null {
+    if (previous.matches !== matches) return null;
     const before = previous.blocks;
     const shortest = Math.min(blocks.length, before.length);
     let head = 0;
@@ -403,7 +410,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     let right = blocks.length - tail;
     while (right < blocks.length && !isAnchor(blocks[right])) right++;
     const shift = blocks.length - before.length;
-    const layout: Layout = { blocks, sources: new Array(blocks.length), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length) };
+    const layout: Layout = { blocks, sources: new Array(blocks.length), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches: 0 };
     for (let index = 0; index <= left; index++) layout.sources[index] = previous.sources[index];
     for (let index = left + 1; index < right; index++) layout.sources[index] = readAs.get(blocks[index]) ?? null;
     for (let index = right; index < blocks.length; index++) layout.sources[index] = previous.sources[index - shift];
@@ -416,6 +423,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       return takenOutside.has(index);
     });
     if (mayTakeFreed(blocks, layout.sources, left + 1, right, previous.sources.slice(left + 1, right - shift))) return null;
+    layout.matches = matches;
 
     const headEnd = left >= 0 ? previous.ends[left] : 0;
     const tailStart = right < blocks.length ? previous.starts[right - shift] : previous.markdown.length;
