@@ -360,7 +360,7 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       if (sources[at] || !outside(at)) return false;
       const previous = at === 0 ? -1 : sources[at - 1]?.index;
       const next = sources[at + 1]?.index;
-      return freed.some((read) => (previous !== undefined && read.index === previous + 1) || (next !== undefined && read.index === next - 1) ? sameBlock(read.node, block) : false);
+      return freed.some((read) => (read.index === (previous ?? NaN) + 1 || read.index === (next ?? NaN) - 1) && sameBlock(read.node, block));
     });
   }
 
@@ -410,10 +410,12 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     let right = blocks.length - tail;
     while (right < blocks.length && !isAnchor(blocks[right])) right++;
     const shift = blocks.length - before.length;
-    const layout: Layout = { blocks, sources: new Array(blocks.length), markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches: 0 };
-    for (let index = 0; index <= left; index++) layout.sources[index] = previous.sources[index];
-    for (let index = left + 1; index < right; index++) layout.sources[index] = readAs.get(blocks[index]) ?? null;
-    for (let index = right; index < blocks.length; index++) layout.sources[index] = previous.sources[index - shift];
+    const sources = [
+      ...previous.sources.slice(0, left + 1),
+      ...blocks.slice(left + 1, right).map((block) => readAs.get(block) ?? null),
+      ...previous.sources.slice(right - shift),
+    ];
+    const layout: Layout = { blocks, sources, markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches: 0 };
 
     // Whether a block outside the stretch is the block read at an index: asked only when
     // a changed block holds what a block read next to its neighbours held.
