@@ -291,6 +291,14 @@ describe("the block serialiser given the source, over a long series of changes",
 });
 
 describe("the block serialiser given the source, writing only around each change", () => {
+  it("writes a typed-back block as read once the block that was the one read is changed elsewhere", () => {
+    const { serializer, blocks } = read("p:a\n\np:b\n\np:c\n\np:d\n");
+    const [a, b, c, d] = blocks;
+    const typedBack = block(paragraph, "b");
+    expect(serializer.serialize(docOf(a, typedBack, c, d, b))).toBe("p:a\n\nparagraph:b\n\np:c\n\np:d\n\np:b\n");
+    expect(serializer.serialize(docOf(a, typedBack, c, d, block(paragraph, "e")))).toBe("p:a\n\np:b\n\np:c\n\np:d\n\nparagraph:e\n");
+  });
+
   it("writes a block that preparing found to be a block read as read at the next change, though it was written anew before", () => {
     const { serializer } = read("p:a\n\np:b\n");
     const [x, a, z] = ["x", "a", "z"].map((text) => block(paragraph, text));
