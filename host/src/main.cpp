@@ -2,6 +2,7 @@
 #include "app/hostapp.h"
 #include "assets/assetschemehandler.h"
 #include "instance/singleinstance.h"
+#include "platform/scriptheap.h"
 #include "platform/softwarerendering.h"
 #include "services/processservice.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     }
 
     quillora::AssetSchemeHandler::registerScheme();
+    quillora::platform::ScriptHeap scriptHeap;
     std::optional<quillora::platform::SoftwareRendering> softwareRendering;
     if (quillora::platform::SoftwareRendering::needed())
         softwareRendering.emplace();
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
     host->start();
     if (softwareRendering)
         softwareRendering->restoreEnvironment();
+    scriptHeap.restoreEnvironment();
     const int exitCode = application.exec();
     const bool restart = host->restartRequested();
     // The new process must find neither this instance's socket nor its web storage in use.

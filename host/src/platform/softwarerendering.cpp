@@ -32,26 +32,19 @@ bool SoftwareRendering::needed(const QString &deviceDirectory)
 }
 
 SoftwareRendering::SoftwareRendering()
+    : m_chromiumFlags(ChromiumFlags, (qgetenv(ChromiumFlags) + " --disable-gpu").trimmed())
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // A user's own choice of OpenGL integration stands.
-    if (!qEnvironmentVariableIsSet(GlIntegration)) {
-        qputenv(GlIntegration, "none");
-        m_setGlIntegration = true;
-    }
-    m_hadChromiumFlags = qEnvironmentVariableIsSet(ChromiumFlags);
-    m_chromiumFlags = qgetenv(ChromiumFlags);
-    qputenv(ChromiumFlags, (m_chromiumFlags + " --disable-gpu").trimmed());
+    if (!qEnvironmentVariableIsSet(GlIntegration))
+        m_glIntegration.emplace(GlIntegration, "none");
 }
 
 void SoftwareRendering::restoreEnvironment()
 {
-    if (m_setGlIntegration)
-        qunsetenv(GlIntegration);
-    if (m_hadChromiumFlags)
-        qputenv(ChromiumFlags, m_chromiumFlags);
-    else
-        qunsetenv(ChromiumFlags);
+    if (m_glIntegration)
+        m_glIntegration->restore();
+    m_chromiumFlags.restore();
 }
 
 } // namespace quillora::platform

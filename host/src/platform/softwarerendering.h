@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/environmentchange.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace quillora::platform {
 
@@ -27,9 +30,8 @@ public:
     void restoreEnvironment();
 
 private:
-    bool m_setGlIntegration = false;
-    QByteArray m_chromiumFlags;
-    bool m_hadChromiumFlags = false;
+    std::optional<EnvironmentChange> m_glIntegration;
+    EnvironmentChange m_chromiumFlags;
 };
 
 } // namespace quillora::platform

@@ -1,5 +1,7 @@
 #include "platform/softwarerendering.h"
 
+#include "keptvariable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,34 +9,6 @@
 #include <gtest/gtest.h>
 
 using quillora::platform::SoftwareRendering;
-
-namespace {
-
-// Restores an environment variable as it was when made, whatever the test did to it.
-class KeptVariable
-{
-public:
-    explicit KeptVariable(const char *name)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_value(qgetenv(name))
-    {
-    }
-    ~KeptVariable()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_value;
-};
-
-} // namespace
 
 #if defined(Q_OS_LINUX)
 TEST(SoftwareRendering, IsNeededWhereNoGraphicsDeviceIsThereOrSoftwareOpenGlIsAsked)
