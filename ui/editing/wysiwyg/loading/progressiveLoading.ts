@@ -12,6 +12,7 @@ import { Plugin, PluginKey } from "@milkdown/kit/prose/state";
 import type { EditorState, Transaction } from "@milkdown/kit/prose/state";
 import type { EditorView } from "@milkdown/kit/prose/view";
 import { $prose } from "@milkdown/kit/utils";
+import { nextTask } from "../../../host";
 import { takenHeadingIds, withHeadingIdsAfter } from "../headingIds";
 import type { TakenIds } from "../headingIds";
 import { keepReadSource, parseRecorded, readInParts } from "../markdownDelivery";
@@ -193,7 +194,9 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           let charsPerMs = FIRST_PART_CHARS / PART_BUDGET_MS;
           const newBatch = (from: number): Batch => ({ from, to: from, blocks: [], units: [], readingMs: 0 });
           let batch = newBatch(reading.head.length);
-          let timer: ReturnType<typeof setTimeout>;
+          // Set once the rest is read at once or the view is gone: the next step is not taken.
+          let stopped = false;
+          const nextStep = () => void nextTask().then(() => stopped || step());
           // The ids taken by the headings placed so far are counted once and then carried
           // from part to part, so that placing a part walks only its own blocks. Once the
           // last part is placed every id is worked out again over the whole document,
@@ -209,7 +212,7 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
               const at = batch.to;
               readPart(ctx, markdown, reading, batch, Math.max(MIN_PART_CHARS, Math.round(charsPerMs * PART_BUDGET_MS)));
               charsPerMs = (batch.to - at) / Math.max(1, batch.readingMs - before);
-              timer = setTimeout(step);
+              nextStep();
               return;
             }
             const started = performance.now();
@@ -219,11 +222,11 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
             }
             placingMs = performance.now() - started;
             batch = newBatch(batch.to);
-            timer = setTimeout(step);
+            nextStep();
           };
-          timer = setTimeout(step);
+          nextStep();
           finishers.set(view, () => {
-            clearTimeout(timer);
+            stopped = true;
             if (!isLoading(view.state)) return;
             readPart(ctx, markdown, reading, batch, markdown.length);
             placeBatch();
@@ -231,7 +234,7 @@ export function progressiveLoading(markdown: string, reading: Reading): Milkdown
           });
           return {
             destroy: () => {
-              clearTimeout(timer);
+              stopped = true;
               finishers.delete(view);
             },
           };
