@@ -54,14 +54,17 @@ export function decodeDocument(bytes: Uint8Array): DocumentText {
   };
 }
 
-/** From this many bytes decoding a file takes long enough to want a task of its own. */
-const DECODED_APART_FROM_BYTES = 8 * 1024 * 1024;
+/**
+ * From this many bytes decoding a file takes long enough to want a task of its own: a
+ * 5 MiB file took about 50 ms, on top of making its editor in the same task.
+ */
+const DECODED_APART_FROM_BYTES = 2 * 1024 * 1024;
 
 /**
- * Reads and decodes a file through the host; a failed read rejects. Decoding tens of
- * megabytes takes a good part of a second, so a file that long is decoded in a task of its
- * own, apart from the reading before it and from showing the text after it; a shorter one
- * is decoded at once, without waiting behind whatever else the window has to do.
+ * Reads and decodes a file through the host; a failed read rejects. A long file is decoded
+ * in a task of its own, apart from the reading before it and from showing the text after
+ * it; a shorter one is decoded at once, without waiting behind whatever else the window has
+ * to do.
  */
 export async function readDocumentText(host: Pick<HostClient, "readDocument">, path: string): Promise<DocumentText> {
   const bytes = await host.readDocument(path);
