@@ -12,13 +12,14 @@ const schema = new Schema({
     ordered_list: { group: "block", content: "text*" },
     link_definition: { group: "block", atom: true },
     code_block: { group: "block", content: "text*" },
+    blockquote: { group: "block", content: "block+" },
     // Stands for the text not read yet of a document read in parts.
     pending: { group: "block", atom: true, attrs: { from: { default: 0 } } },
     text: {},
   },
 });
 
-const { paragraph, bullet_list, ordered_list, link_definition, code_block } = schema.nodes;
+const { paragraph, bullet_list, ordered_list, link_definition, code_block, blockquote } = schema.nodes;
 const block = (type: typeof paragraph, text: string) => type.create(null, text ? schema.text(text) : undefined);
 const docOf = (...blocks: Node[]) => schema.node("doc", null, blocks);
 const separator = { node: block(paragraph, "SEP"), markdown: "paragraph:SEP" };
@@ -66,12 +67,15 @@ describe("the block serialiser", () => {
     expect(whole.calls).toEqual(["paragraph:three!"]);
   });
 
-  it("writes a document holding a link definition whole, since its references depend on it", () => {
+  it.each([
+    ["as a block of its own", link_definition.create(), "link_definition:"],
+    ["inside a quote", blockquote.create(null, [block(paragraph, "q"), link_definition.create()]), "blockquote:q"],
+  ])("writes a document holding a link definition %s whole, since its references depend on it", (_where, holder, written) => {
     const whole = wholeSerializer();
     const blocks = createBlockSerializer(whole.serialize, separator);
-    const doc = docOf(block(paragraph, "see [x]"), link_definition.create());
-    expect(blocks.serialize(doc)).toBe("paragraph:see [x]\n\nlink_definition:\n");
-    expect(whole.calls).toEqual(["paragraph:see [x]|link_definition:"]);
+    const doc = docOf(block(paragraph, "see [x]"), holder);
+    expect(blocks.serialize(doc)).toBe(`paragraph:see [x]\n\n${written}\n`);
+    expect(whole.calls).toEqual([`paragraph:see [x]|${written}`]);
   });
 
   it.each([

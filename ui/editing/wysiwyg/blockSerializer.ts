@@ -159,11 +159,14 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
     let found = definitionsOfBlock.get(block);
     if (found === undefined) {
       const definitions: Node[] = [];
+      // A definition is a block: none is inside a paragraph, a heading or code, the most
+      // of a long document's blocks, whose text is not walked.
       if (block.type.name === DEFINITION) definitions.push(block);
-      block.descendants((node) => {
-        if (node.type.name === DEFINITION) definitions.push(node);
-        return !node.isTextblock;
-      });
+      else if (!block.isTextblock)
+        block.descendants((node) => {
+          if (node.type.name === DEFINITION) definitions.push(node);
+          return !node.isTextblock;
+        });
       found = definitions;
       definitionsOfBlock.set(block, found);
     }
