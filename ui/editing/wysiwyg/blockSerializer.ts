@@ -418,17 +418,15 @@ export function createBlockSerializer(serialize: DocumentSerializer, separator: 
       ...blocks.slice(left + 1, right).map((block) => readAs.get(block) ?? null),
       ...previous.sources.slice(right - shift),
     ];
-    const layout: Layout = { blocks, sources, markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches: 0 };
-
     // Whether a block outside the stretch is the block read at an index: asked only when
     // a changed block holds what a block read next to its neighbours held.
     let takenOutside: Set<number> | null = null;
-    matchSources(blocks, layout.sources, left + 1, right, (index) => {
-      takenOutside ??= new Set(layout.sources.filter((read, at) => read && (at <= left || at >= right)).map((read) => read!.index));
+    matchSources(blocks, sources, left + 1, right, (index) => {
+      takenOutside ??= new Set(sources.filter((read, at) => read && (at <= left || at >= right)).map((read) => read!.index));
       return takenOutside.has(index);
     });
-    if (mayTakeFreed(blocks, layout.sources, left + 1, right, previous.sources.slice(left + 1, right - shift))) return null;
-    layout.matches = matches;
+    if (mayTakeFreed(blocks, sources, left + 1, right, previous.sources.slice(left + 1, right - shift))) return null;
+    const layout: Layout = { blocks, sources, markdown: "", starts: new Int32Array(blocks.length), ends: new Int32Array(blocks.length), matches };
 
     const headEnd = left >= 0 ? previous.ends[left] : 0;
     const tailStart = right < blocks.length ? previous.starts[right - shift] : previous.markdown.length;
