@@ -50,7 +50,7 @@ describe("a long document read in parts", () => {
 
 // Two headings of the same text far apart: the second takes "-#2" while the first keeps its text.
 function twoHeadingsFarApart(): string {
-  const paragraphs = Array.from({ length: 6000 }, (_, index) => `Paragraph ${index} of the filler between the two headings, long enough to be read in many parts.`);
+  const paragraphs = Array.from({ length: 20000 }, (_, index) => `Paragraph ${index} of the filler between the two headings, long enough to be read in many parts.`);
   return `# Dup\n\nFirst.\n\n${paragraphs.join("\n\n")}\n\n# Dup\n\nThe end.\n`;
 }
 
